@@ -22,41 +22,14 @@
 #include <string>
 
 #include "app/main_frm.h"
+#include "bench_main_window_program.h"
 #include "bench_paired_runs.h"
-#include "fontdata/reference_data.h"
 #include "runtime/application_settings.h"
-#include "runtime/kbl_dialogs.h"
-#include "runtime/qt/dm_unit.h"
 
 namespace {
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kCJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-
-struct TProgram {
-  TProgram() {
-    static int argc = 1;
-    static char name[] = "open_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    App = std::make_unique<QApplication>(argc, argv);
-    FontData = std::make_unique<vc::TdmGlobalNon>();
-    FontData->InitFontData();
-    Dm = std::make_unique<vc::Tdm>();
-    // No question stops a run.
-    vc::SetMessageDlgFunction([](const std::string&, vc::TMsgDlgType, vc::TMsgDlgButtons, int) { return 7; });
-  }
-  std::unique_ptr<QApplication> App;
-  std::unique_ptr<vc::TdmGlobalNon> FontData;
-  std::unique_ptr<vc::Tdm> Dm;
-};
-
-// Made once and kept to the end: taking the application down among the
-// exit handlers ran Qt's post routines after statics they use were gone.
-TProgram& Program() {
-  static TProgram* program = new TProgram;
-  return *program;
-}
 
 // The member count of a collection file ("ttcf" header), 0 when it is none.
 int CollectionMembers(const char* aPath) {
@@ -70,7 +43,7 @@ int CollectionMembers(const char* aPath) {
 // One LoadFontFile into a fresh window, timed until its aTabs tabs are
 // shown; the window's making and closing are left out.
 bool OpenOnce(const std::string& aPath, int aMember, int aTabs, vc::bench::TSeconds& aSeconds) {
-  Program();
+  vc::bench::MainWindowProgram();
   vc::TAppSettings settings;
   settings.OnStartupOpenFonts = false;
   settings.OnStartupShowWelcome = false;

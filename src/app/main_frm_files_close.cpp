@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -25,6 +26,8 @@
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_system.h"
+#include "runtime/memory_use.h"
+#include "runtime/utils_garbagecollector.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_meminifileex.h"
 
@@ -57,6 +60,24 @@ public:
 private:
   TMainFormVellumcraft& fWindow;
 };
+
+// A closed document is freed on the garbage collector's thread, which then
+// returns the allocators' free memory; what the small-object allocator
+// keeps for the main thread (blocks of objects made here) goes back here,
+// once the collector is done. One check for a Close All of many documents.
+void ReturnMemoryAfterClose() {
+  static QTimer* sTimer = nullptr;
+  if (!sTimer) {
+    sTimer = new QTimer(qApp);
+    sTimer->setInterval(250);
+    QObject::connect(sTimer, &QTimer::timeout, [] {
+      if (TGarbageCollector::ShuttingDown() || TGarbageCollector::Instance()->IsBusy()) return;
+      sTimer->stop();
+      ReturnFreeMemory();
+    });
+  }
+  if (!sTimer->isActive()) sTimer->start();
+}
 
 }  // namespace
 
@@ -172,6 +193,7 @@ void TMainFormVellumcraft::FontPanelDestroyed(QObject* aPanel) {
       break;
     }
   if (fDestroyingDocuments || QCoreApplication::closingDown()) return;
+  ReturnMemoryAfterClose();
   fActiveFormInfo->Closed(frame);
   PostActivate();
 }

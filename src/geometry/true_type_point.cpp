@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_block_pool.h"
 #include "runtime/sanitizers.h"
 
 namespace vc {
@@ -148,9 +151,45 @@ thread_local TPointPool tPointPool;
 }  // namespace
 #endif
 
+#if VC_POINT_POOL
+namespace {
+// Where plain points come from: the small-object allocator, which gives a
+// closed document's memory back (ReturnFreeMemory) and spends no header on
+// a point. VC_POINT_SLOTS=pool picks the pool of slots above (its blocks
+// stay for the whole run), VC_POINT_SLOTS=heap the general heap (16 bytes
+// more a point); the memory benchmark compares the three.
+enum class TPointSource : uint8_t { psHeap, psPool, psScalable };
+TPointSource PointSource() {
+  static const TPointSource source = [] {
+    const char* choice = std::getenv("VC_POINT_SLOTS");
+    if (choice && std::strcmp(choice, "pool") == 0) return TPointSource::psPool;
+    if (choice && std::strcmp(choice, "heap") == 0) return TPointSource::psHeap;
+    return TPointSource::psScalable;
+  }();
+  return source;
+}
+void* PointSlot() {
+  switch (PointSource()) {
+    case TPointSource::psPool: return tPointPool.Allocate();
+    case TPointSource::psScalable: return SmallBlockAllocate(kSlotSize);
+    case TPointSource::psHeap: break;
+  }
+  return ::operator new(kSlotSize);
+}
+void ReleasePointSlot(void* aSlot) noexcept {
+  switch (PointSource()) {
+    case TPointSource::psPool: tPointPool.Release(aSlot); return;
+    case TPointSource::psScalable: SmallBlockRelease(aSlot, kSlotSize); return;
+    case TPointSource::psHeap: break;
+  }
+  ::operator delete(aSlot);
+}
+}  // namespace
+#endif
+
 void* TTrueTypePoint::operator new(std::size_t aSize) {
 #if VC_POINT_POOL
-  if (aSize == kSlotSize) return tPointPool.Allocate();
+  if (aSize == kSlotSize) return PointSlot();
 #endif
   return ::operator new(aSize);
 }
@@ -159,7 +198,7 @@ void TTrueTypePoint::operator delete(void* aPointer, [[maybe_unused]] std::size_
   if (!aPointer) return;
 #if VC_POINT_POOL
   if (aSize == kSlotSize) {
-    tPointPool.Release(aPointer);
+    ReleasePointSlot(aPointer);
     return;
   }
 #endif
@@ -189,7 +228,7 @@ void TTrueTypePoint::NewPoints(TTrueTypePoint** aPoints, size_t aCount) {
   try {
     for (; made < aCount; ++made) {
 #if VC_POINT_POOL
-      aPoints[made] = ::new (tPointPool.Allocate()) TTrueTypePoint();
+      aPoints[made] = ::new (PointSlot()) TTrueTypePoint();
 #else
       aPoints[made] = new TTrueTypePoint();
 #endif
@@ -211,7 +250,7 @@ void TTrueTypePoint::NewCopies(TTrueTypePoint** aPoints, const TTrueTypePoint* c
   try {
     for (; made < aCount; ++made) {
 #if VC_POINT_POOL
-      aPoints[made] = ::new (tPointPool.Allocate()) TTrueTypePoint(TCopyOf{*aSources[made]});
+      aPoints[made] = ::new (PointSlot()) TTrueTypePoint(TCopyOf{*aSources[made]});
 #else
       aPoints[made] = new TTrueTypePoint(TCopyOf{*aSources[made]});
 #endif

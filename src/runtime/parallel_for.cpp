@@ -10,16 +10,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "runtime/memory_use.h"
 #include "runtime/sanitizers.h"
+#if !(VC_ASAN || VC_TSAN)
+#include <tbb/scalable_allocator.h>
+#endif
 
 namespace vc::detail {
 namespace {
@@ -32,10 +39,16 @@ void PrepareWorkerHeaps() {
   // space) and makes it usable a page at a time, one mprotect call per
   // growth: workers filling fresh heaps together make thousands of them,
   // and every one takes the process's address-space lock that the other
-  // threads' page faults need. A top pad of a whole heap makes each new
-  // heap usable in one call (its pages are still only backed once
-  // touched); freed memory at a heap's top is kept up to that size.
-  constexpr int kHeapSize = 64 << 20;
+  // threads' page faults need. A top pad of 4 MiB makes a heap grow in 16
+  // steps at most (its pages are still only backed once touched). The pad
+  // is also what each heap keeps of the free memory at its top when it
+  // shrinks: a pad of a whole heap kept every heap at its largest until the
+  // program ended, gigabytes after a large collection was closed. The rest
+  // goes back with ReturnFreeMemory when a document closes.
+  // VC_HEAP_TOP_PAD_KIB sets another pad (the memory benchmark compares).
+  int topPad = 4 << 20;
+  if (const char* pad = std::getenv("VC_HEAP_TOP_PAD_KIB"))
+    topPad = int(std::clamp(std::strtol(pad, nullptr, 10), 0L, 1L << 20)) << 10;
   // Setting the pad turns off glibc's adaptive mmap threshold (which
   // starts at 128 KiB and follows the largest mapped block freed, up to
   // 32 MiB): the threshold is set to that upper bound, so large buffers
@@ -44,7 +57,7 @@ void PrepareWorkerHeaps() {
   // each time.
   constexpr int kMmapThreshold = 32 << 20;
   mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
-  mallopt(M_TOP_PAD, kHeapSize);
+  mallopt(M_TOP_PAD, topPad);
 #endif
 }
 
@@ -72,15 +85,22 @@ public:
 
 // The arena of at most aThreads threads (two or more, at most one per
 // core), made on first use and kept for the process, as are its threads.
-tbb::task_arena& ArenaOf(int aThreads) {
-  static std::mutex lock;
+using TArenas = std::map<int, std::pair<std::unique_ptr<tbb::task_arena>, std::unique_ptr<TBatchWorkers>>>;
+std::mutex sArenasLock;
+
+TArenas& Arenas() {
   static auto* arenas = [] {
     PrepareWorkerHeaps();
     pthread_atfork(nullptr, nullptr, [] { sForkedChild.store(true, std::memory_order_relaxed); });
-    return new std::map<int, std::pair<std::unique_ptr<tbb::task_arena>, std::unique_ptr<TBatchWorkers>>>;
+    return new TArenas;
   }();
-  const std::lock_guard<std::mutex> guard(lock);
-  auto& [arena, observer] = (*arenas)[aThreads];
+  return *arenas;
+}
+
+tbb::task_arena& ArenaOf(int aThreads) {
+  TArenas& arenas = Arenas();
+  const std::lock_guard<std::mutex> guard(sArenasLock);
+  auto& [arena, observer] = arenas[aThreads];
   if (!arena) {
     arena = std::make_unique<tbb::task_arena>(aThreads);
     arena->initialize();
@@ -145,3 +165,35 @@ void ParallelForRanges(size_t aCount, size_t aChunk, size_t aMaxThreads,
 }
 
 }  // namespace vc::detail
+
+namespace vc {
+
+// The small-object allocator keeps a block whose objects another thread
+// freed (a document's, freed on the garbage collector's thread) on its own
+// thread's lists until that thread allocates again or cleans its buffers:
+// every arena's threads clean theirs. A chunk a thread, as far as the
+// scheduler spreads them (a short wait each lets the others take theirs);
+// a thread missed cleans at its next loop's allocations.
+void CleanWorkerAllocatorBuffers() {
+#if !(VC_ASAN || VC_TSAN)
+  if (detail::sForkedChild.load(std::memory_order_relaxed)) return;
+  std::vector<std::pair<tbb::task_arena*, int>> arenas;
+  {
+    const std::lock_guard<std::mutex> guard(detail::sArenasLock);
+    for (auto& [threads, entry] : detail::Arenas())
+      if (entry.first) arenas.emplace_back(entry.first.get(), threads);
+  }
+  for (auto [arena, threads] : arenas)
+    arena->execute([&, threads = threads] {
+      tbb::parallel_for(
+          tbb::blocked_range<int>(0, threads * 2, 1),
+          [](const tbb::blocked_range<int>&) {
+            scalable_allocation_command(TBBMALLOC_CLEAN_THREAD_BUFFERS, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          },
+          tbb::simple_partitioner());
+    });
+#endif
+}
+
+}  // namespace vc

@@ -1,7 +1,9 @@
 #include "runtime/utils_garbagecollector.h"
 
+#include <chrono>
 #include <thread>
 
+#include "runtime/memory_use.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_performancemanager.h"
 
@@ -102,6 +104,8 @@ void TGarbageCollectorInstance::TerminatedSet() {
 
 void TGarbageCollectorInstance::Execute() {
   std::vector<TGarbageItem> spare;
+  constexpr auto kReturnAfter = std::chrono::milliseconds(20);
+  std::chrono::steady_clock::duration freeing{};
   for (;;) {
     fEventObject->WaitFor(INFINITE);
     if (CheckTerminated()) break;
@@ -113,8 +117,25 @@ void TGarbageCollectorInstance::Execute() {
       fWorkLoad = batch.size();
     }
     if (static_cast<int64_t>(batch.size()) > fMax.load()) fMax = static_cast<int64_t>(batch.size());
+    const auto start = std::chrono::steady_clock::now();
     for (TGarbageItem& item : batch) item.Free();
     batch.clear();
+    // Batches that took long to free (a closed document) hand the
+    // allocators' free memory back to the system once nothing else waits to
+    // be freed. Timed, not counted: the allocators' counts walk their free
+    // lists under the locks the importer's threads need.
+    freeing += std::chrono::steady_clock::now() - start;
+    if (freeing >= kReturnAfter) {
+      bool more = false;
+      {
+        std::lock_guard<std::mutex> guard(fCriticalSection);
+        more = !fGarbage.empty();
+      }
+      if (!more) {
+        ReturnFreeMemory();
+        freeing = {};
+      }
+    }
     {
       std::lock_guard<std::mutex> guard(fCriticalSection);
       fWorkLoad = 0;
