@@ -134,12 +134,7 @@ public:
   }
 
   void Report(benchmark::State& state) const {
-    const auto put = [&](const std::string& aName, const std::vector<double>& v) {
-      if (v.empty()) return;
-      state.counters[aName] = Median(v);
-      state.counters[aName + "_min"] = *std::min_element(v.begin(), v.end());
-      state.counters[aName + "_max"] = *std::max_element(v.begin(), v.end());
-    };
+    const auto put = [&](const std::string& aName, const std::vector<double>& v) { PutSeries(state, aName, v); };
     const auto ratio = [&](const std::string& aName, const std::vector<double>& aOurs,
                            const std::vector<double>& aPeer) {
       if (!aOurs.empty() && !aPeer.empty() && Median(aPeer) > 0) state.counters[aName] = Median(aOurs) / Median(aPeer);
@@ -206,12 +201,7 @@ public:
   }
 
   void Report(benchmark::State& state) const {
-    const auto put = [&](const std::string& aName, const std::vector<double>& v) {
-      if (v.empty()) return;
-      state.counters[aName] = Median(v);
-      state.counters[aName + "_min"] = *std::min_element(v.begin(), v.end());
-      state.counters[aName + "_max"] = *std::max_element(v.begin(), v.end());
-    };
+    const auto put = [&](const std::string& aName, const std::vector<double>& v) { PutSeries(state, aName, v); };
     const auto ratios = [&](const std::vector<double>& aOurs, const std::vector<double>& aPeer) {
       std::vector<double> r;
       for (size_t i = 0; i < aOurs.size() && i < aPeer.size(); ++i)
