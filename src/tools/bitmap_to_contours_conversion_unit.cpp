@@ -611,13 +611,15 @@ std::vector<TFittedPoint> FitStair(const std::vector<TAdvancedTrueTypePoint>& aS
 void TBitmapToContours::FitCurves() {
   int64_t all = 0;
   for (const auto& s : fStairs) all += int64_t(s.size());
-  // The staircases are fitted on several threads; this thread reports the
+  // The staircases of a large image are fitted on several threads (a
+  // glyph's few are not worth waking them); this thread reports the
   // progress and asks whether to stop, the others only count.
   std::vector<std::vector<TFittedPoint>> fitted(fStairs.size());
   std::atomic<int64_t> done{0};
   std::atomic<bool> stop{false};
   const std::thread::id caller = std::this_thread::get_id();
-  ParallelForEachIndex(fStairs.size(), 1, 64, [&](size_t c) {
+  constexpr int64_t kPointsForThreads = 16384;
+  ParallelForEachIndex(fStairs.size(), 1, all < kPointsForThreads ? 1 : 64, [&](size_t c) {
     if (stop.load(std::memory_order_relaxed)) return;
     const bool reporting = std::this_thread::get_id() == caller;
     fitted[c] = FitStair(fStairs[c], fSmoothFilter, [&](int32_t aPassed) {
