@@ -73,7 +73,11 @@ struct TScratchRecords {
 // its matches, kept per thread.
 struct TMeasureScratch {
   std::vector<double> RightX, RightY, LeftX, LeftY;
-  std::vector<double> LeftBest, RightBest, LeftRoot, RightRoot;
+  // Per entry: the smallest square, the smallest one met before it, and
+  // the partner it was met with.
+  std::vector<double> LeftBest, LeftBefore, RightBest, RightBefore;
+  std::vector<size_t> LeftAt, RightAt;
+  // The other profile's entries within reach of each row: From .. To - 1.
   std::vector<size_t> From, To;
   void Prepare(const TSideCoordinateList& aRights, const TSideCoordinateList& aLefts) {
     auto fill = [](const TSideCoordinateList& aSide, std::vector<double>& aX, std::vector<double>& aY) {
@@ -271,23 +275,35 @@ TGapMeasure TCharacterRaster::Measure(const TCharacterRaster& aChar, double aSca
     minD = std::min(minD, std::sqrt(best));
     // Then the matches of the row pairs closer than the farthest distance
     // any count or band reads (with a margin far above the root's rounding,
-    // so that no such pair is missed): for every entry the smallest square
-    // over the rows within reach (the root of the smallest square is the
-    // smallest root), then the entry met first in the exhaustive order whose
-    // root is that smallest one.
+    // so that no such pair is missed). The root of the smallest square is
+    // the smallest root, so every entry keeps its smallest square, the
+    // partner met first with it in the exhaustive order, and the smallest
+    // square met before that partner: the match is that partner unless an
+    // earlier square has the same root (then the entry's rows are read
+    // again, which is rare).
     const double reach = minD + kCloseRange;
     const double reachSquared = reach * reach * (1 + 1e-9);
     const size_t nr = rights.size(), nl = lefts.size();
     TMeasureScratch& work = MeasureScratch();
     work.Prepare(rights, lefts);
-    std::vector<double>& leftBest = work.LeftBest;
-    std::vector<double>& rightBest = work.RightBest;
-    leftBest.assign(nr, std::numeric_limits<double>::infinity());
-    rightBest.assign(nl, std::numeric_limits<double>::infinity());
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    work.LeftBest.assign(nr, kNone);
+    work.LeftBefore.assign(nr, kNone);
+    work.LeftAt.assign(nr, 0);
+    work.RightBest.assign(nl, kNone);
+    work.RightBefore.assign(nl, kNone);
+    work.RightAt.assign(nl, 0);
     work.From.resize(nr);
     work.To.resize(nr);
     const double* lx = work.LeftX.data();
     const double* ly = work.LeftY.data();
+    double* rightBest = work.RightBest.data();
+    double* rightBefore = work.RightBefore.data();
+    size_t* rightAt = work.RightAt.data();
+    auto squareAt = [&](size_t i, size_t k) {
+      const double dx = (lx[k] - work.RightX[i]) + shift, dy = work.RightY[i] - ly[k];
+      return dx * dx + dy * dy;
+    };
     // The rows within reach move down with the row (both ascend).
     size_t from = 0, j = 0;
     for (size_t i = 0; i < nr; ++i) {
@@ -299,66 +315,58 @@ TGapMeasure TCharacterRaster::Measure(const TCharacterRaster& aChar, double aSca
       work.From[i] = from;
       work.To[i] = j;
       const double rx = work.RightX[i], ry = work.RightY[i];
-      double* rb = rightBest.data();
-      double lb0 = leftBest[i], lb1 = lb0;
-      size_t k = from;
-      for (; k + 1 < j; k += 2) {
-        const double dx0 = (lx[k] - rx) + shift, dy0 = ry - ly[k];
-        const double dx1 = (lx[k + 1] - rx) + shift, dy1 = ry - ly[k + 1];
-        const double a = dx0 * dx0 + dy0 * dy0, b = dx1 * dx1 + dy1 * dy1;
-        lb0 = a < lb0 ? a : lb0;
-        lb1 = b < lb1 ? b : lb1;
-        rb[k] = a < rb[k] ? a : rb[k];
-        rb[k + 1] = b < rb[k + 1] ? b : rb[k + 1];
-      }
-      for (; k < j; ++k) {
-        const double dx = (lx[k] - rx) + shift, dy = ry - ly[k];
-        const double a = dx * dx + dy * dy;
-        lb0 = a < lb0 ? a : lb0;
-        rb[k] = a < rb[k] ? a : rb[k];
-      }
-      leftBest[i] = std::min(lb0, lb1);
-    }
-    // The roots, and the partners met first with them: the squares whose
-    // root is the smallest root lie between the smallest square and the
-    // largest double with that root.
-    auto rootBounds = [&](std::vector<double>& aBest, std::vector<double>& aRoot) {
-      aRoot.resize(aBest.size());
-      for (size_t k = 0; k < aBest.size(); ++k) {
-        if (!(aBest[k] <= reachSquared)) {
-          aRoot[k] = -1;
-          aBest[k] = -1;
-          continue;
-        }
-        const double root = std::sqrt(aBest[k]);
-        double high = aBest[k];
-        for (double next; (next = std::nextafter(high, kNoDistance * kNoDistance)) <= reachSquared &&
-                          std::sqrt(next) == root;)
-          high = next;
-        aRoot[k] = root;
-        aBest[k] = high;
-      }
-    };
-    rootBounds(leftBest, work.LeftRoot);
-    rootBounds(rightBest, work.RightRoot);
-    for (size_t i = 0; i < nr; ++i) {
-      const double rx = work.RightX[i], ry = work.RightY[i];
-      const double leftHigh = leftBest[i];
-      bool leftOpen = leftHigh >= 0;
-      for (size_t k = work.From[i]; k < work.To[i]; ++k) {
-        const double rightHigh = rightBest[k];
-        if (!leftOpen && rightHigh < 0) continue;
+      double best = kNone, before = kNone;
+      size_t at = 0;
+      for (size_t k = from; k < j; ++k) {
         const double dx = (lx[k] - rx) + shift, dy = ry - ly[k];
         const double d2 = dx * dx + dy * dy;
-        if (leftOpen && d2 <= leftHigh) {
-          TEdgeInfo::Match(aRecords.OfLeftGlyph(i), lefts[k].Coordinate, work.LeftRoot[i]);
-          leftOpen = false;
+        if (d2 < best) {
+          before = best;
+          best = d2;
+          at = k;
         }
-        if (d2 <= rightHigh) {
-          TEdgeInfo::Match(aRecords.OfRightGlyph(k), rights[i].Coordinate, work.RightRoot[k]);
-          rightBest[k] = -1;
+        if (d2 < rightBest[k]) {
+          rightBefore[k] = rightBest[k];
+          rightBest[k] = d2;
+          rightAt[k] = i;
         }
       }
+      work.LeftBest[i] = best;
+      work.LeftBefore[i] = before;
+      work.LeftAt[i] = at;
+    }
+    // The largest square with the same root as aBest.
+    auto sameRoot = [&](double aBest, double aRoot) {
+      double high = aBest;
+      for (double next; (next = std::nextafter(high, kNone)) <= reachSquared && std::sqrt(next) == aRoot;)
+        high = next;
+      return high;
+    };
+    for (size_t i = 0; i < nr; ++i) {
+      const double best = work.LeftBest[i];
+      if (!(best <= reachSquared)) continue;
+      const double root = std::sqrt(best);
+      size_t at = work.LeftAt[i];
+      if (work.LeftBefore[i] <= sameRoot(best, root))
+        for (size_t k = work.From[i];; ++k)
+          if (squareAt(i, k) <= sameRoot(best, root)) {
+            at = k;
+            break;
+          }
+      TEdgeInfo::Match(aRecords.OfLeftGlyph(i), lefts[at].Coordinate, root);
+    }
+    for (size_t k = 0; k < nl; ++k) {
+      const double best = rightBest[k];
+      if (!(best <= reachSquared)) continue;
+      const double root = std::sqrt(best);
+      size_t at = rightAt[k];
+      if (rightBefore[k] <= sameRoot(best, root))
+        for (size_t i = 0;; ++i)
+          if (work.From[i] <= k && k < work.To[i] && squareAt(i, k) <= sameRoot(best, root)) {
+            at = i;
+            break;
+          }
+      TEdgeInfo::Match(aRecords.OfRightGlyph(k), rights[at].Coordinate, root);
     }
   }
 
