@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_paired_runs.h"
+#include "bench_alternating_pairs.h"
 #include "bench_reference_data.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_garbagecollector.h"

@@ -134,7 +134,12 @@ public:
   }
 
   void Report(benchmark::State& state) const {
-    const auto put = [&](const std::string& aName, const std::vector<double>& v) { PutSeries(state, aName, v); };
+    const auto put = [&](const std::string& aName, const std::vector<double>& v) {
+      if (v.empty()) return;
+      state.counters[aName] = Median(v);
+      state.counters[aName + "_min"] = *std::min_element(v.begin(), v.end());
+      state.counters[aName + "_max"] = *std::max_element(v.begin(), v.end());
+    };
     const auto ratio = [&](const std::string& aName, const std::vector<double>& aOurs,
                            const std::vector<double>& aPeer) {
       if (!aOurs.empty() && !aPeer.empty() && Median(aPeer) > 0) state.counters[aName] = Median(aOurs) / Median(aPeer);
@@ -171,54 +176,6 @@ private:
 
   std::string fBenchmark;
   std::function<TSeconds()> fOnce;
-};
-
-// Pairs of one run of ours and one of the peer's, the order switched from
-// pair to pair (the peer first in the even pairs), both timed on the same
-// clocks: the median, minimum and maximum of each side, wall and CPU, and
-// the median of the per-pair ratios (ours / the peer's) with their range,
-// beside the machine's load average:
-//   wall_s, cpu_s, peer_wall_s, peer_cpu_s (each with _min and _max)
-//   ratio_wall, ratio_cpu (with _min and _max)
-//   load_1min
-class TAlternatingPairs {
-public:
-  // aOurs and aPeer run one side once and answer its seconds; false from
-  // aPeer when it failed.
-  template <class TOurs, class TPeer>
-  bool Pair(size_t aIndex, const TOurs& aOurs, const TPeer& aPeer) {
-    TSeconds ours, peer;
-    if (aIndex % 2 == 0) {
-      if (!aPeer(peer)) return false;
-      ours = aOurs();
-    } else {
-      ours = aOurs();
-      if (!aPeer(peer)) return false;
-    }
-    Ours.Add(ours.Wall, ours.Cpu);
-    Peer.Add(peer.Wall, peer.Cpu);
-    return true;
-  }
-
-  void Report(benchmark::State& state) const {
-    const auto put = [&](const std::string& aName, const std::vector<double>& v) { PutSeries(state, aName, v); };
-    const auto ratios = [&](const std::vector<double>& aOurs, const std::vector<double>& aPeer) {
-      std::vector<double> r;
-      for (size_t i = 0; i < aOurs.size() && i < aPeer.size(); ++i)
-        if (aPeer[i] > 0) r.push_back(aOurs[i] / aPeer[i]);
-      return r;
-    };
-    put("wall_s", Ours.Wall);
-    put("cpu_s", Ours.Cpu);
-    put("peer_wall_s", Peer.Wall);
-    put("peer_cpu_s", Peer.Cpu);
-    put("ratio_wall", ratios(Ours.Wall, Peer.Wall));
-    put("ratio_cpu", ratios(Ours.Cpu, Peer.Cpu));
-    double load[1] = {0};
-    if (getloadavg(load, 1) == 1) state.counters["load_1min"] = load[0];
-  }
-
-  TTimes Ours, Peer;
 };
 
 // The peer scripts' command line: Debian's Python, a script in bench/peers.

@@ -55,19 +55,15 @@ inline bool RunPeer(const std::vector<std::string>& aArgs, double& aWall, double
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The median of a series as aName, its minimum and maximum as aName_min and
-// aName_max; nothing for an empty series.
-inline void PutSeries(benchmark::State& state, const std::string& aName, const std::vector<double>& v) {
-  if (v.empty()) return;
-  state.counters[aName] = Median(v);
-  state.counters[aName + "_min"] = *std::min_element(v.begin(), v.end());
-  state.counters[aName + "_max"] = *std::max_element(v.begin(), v.end());
-}
-
 // Median, minimum and maximum of both sides, and the ratios of ours to the
 // peer's.
 inline void ReportPeer(benchmark::State& state, const TTimes& aOurs, const TTimes& aPeer) {
-  const auto put = [&](const std::string& aName, const std::vector<double>& v) { PutSeries(state, aName, v); };
+  const auto put = [&](const std::string& aName, const std::vector<double>& v) {
+    if (v.empty()) return;
+    state.counters[aName] = Median(v);
+    state.counters[aName + "_min"] = *std::min_element(v.begin(), v.end());
+    state.counters[aName + "_max"] = *std::max_element(v.begin(), v.end());
+  };
   put("wall_s", aOurs.Wall);
   put("cpu_s", aOurs.Cpu);
   put("peer_wall_s", aPeer.Wall);

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_paired_runs.h"
+#include "bench_alternating_pairs.h"
 #include "tools/bitmap_to_contours_conversion_unit.h"
 #include "tools/qt/graphics_utils_ex.h"
 
