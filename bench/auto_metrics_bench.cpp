@@ -1,8 +1,11 @@
 // Optical spacing: the whole spacing run on DejaVu Sans (2048 units per em)
 // and Noto Sans (1000), beside FontForge's automatic widths of the same
-// glyph set (bench/peers/autowidth_fontforge.py, its autoWidth call's own
-// process time); and 10,000 pair queries on an engine with cold caches
-// (every raster and pair new) and with warm ones.
+// glyph set (bench/peers/autowidth_fontforge.py, its autoWidth call timed
+// inside its process, wall and CPU, after the font is open); pairs of one
+// run each, alternating which goes first, medians and the median of the
+// per-pair ratios. Not the same work: the output line says what differs.
+// And 10,000 pair queries on an engine with cold caches (every raster and
+// pair new) and with warm ones.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_cpu_time.h"
+#include "bench_alternating_pairs.h"
 #include "bench_reference_data.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_garbagecollector.h"
@@ -37,23 +40,28 @@ vc::TFontContainer& Font(int aIndex) {
   return *fonts[aIndex];
 }
 
-// The peer's autoWidth process time in seconds; negative when it failed.
-double PeerSeconds(const char* aFont) {
-  const std::string command =
-      std::string("/usr/bin/python3 " VC_SOURCE_DIR "/bench/peers/autowidth_fontforge.py ") + aFont + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  double seconds = -1;
-  char line[256];
-  while (fgets(line, sizeof line, pipe)) std::sscanf(line, "seconds %lf", &seconds);
-  pclose(pipe);
-  return seconds;
+// The peer's autoWidth call, wall and process CPU seconds; false when it
+// failed.
+bool PeerSeconds(const char* aFont, vc::bench::TSeconds& aSeconds) {
+  std::string output;
+  if (!vc::bench::RunCaptured(vc::bench::PeerScript("autowidth_fontforge.py", {aFont}), output)) return false;
+  double cpu = -1, wall = -1;
+  for (size_t at = 0; at < output.size();) {
+    const size_t end = std::min(output.find('\n', at), output.size());
+    const std::string line = output.substr(at, end - at);
+    std::sscanf(line.c_str(), "seconds %lf", &cpu);
+    std::sscanf(line.c_str(), "wall %lf", &wall);
+    at = end + 1;
+  }
+  aSeconds = {wall, cpu};
+  return cpu >= 0 && wall >= 0;
 }
 
 void BM_SpacingRun(benchmark::State& state) {
   vc::TFontContainer& font = Font(static_cast<int>(state.range(0)));
-  std::vector<double> wall, cpu;
-  size_t entries = 0, pairs = 0;
+  vc::bench::TAlternatingPairs pairs;
+  size_t entries = 0, pairCount = 0, index = 0;
+  bool peerFailed = false;
   for (auto _ : state) {
     vc::TOpticalMetrics engine(font, font.FontMasters().DefaultMaster());
     engine.SetUpemPerc(0.25);
@@ -63,22 +71,26 @@ void BM_SpacingRun(benchmark::State& state) {
     vc::TOpticalMetricsThread worker;
     worker.OpticalMetrics = &engine;
     worker.vCharMetricsList = &list;
-    const double w = vc::bench::WallSeconds(), c = vc::bench::CpuSeconds();
-    worker.ExecuteByInkloom();
-    wall.push_back(vc::bench::WallSeconds() - w);
-    cpu.push_back(vc::bench::CpuSeconds() - c);
+    auto ours = [&] { return vc::bench::TimeOnce([&] { worker.ExecuteByInkloom(); }); };
+    if (peerFailed || !pairs.Pair(index++, ours, [&](vc::bench::TSeconds& aPeer) {
+          return PeerSeconds(kFonts[state.range(0)], aPeer);
+        })) {
+      // Ours alone when FontForge's Python module is missing.
+      peerFailed = true;
+      const vc::bench::TSeconds s = ours();
+      pairs.Ours.Add(s.Wall, s.Cpu);
+    }
     entries = static_cast<size_t>(list.Count());
-    pairs = static_cast<size_t>(engine.KerningPairs().Count());
+    pairCount = static_cast<size_t>(engine.KerningPairs().Count());
   }
-  state.counters["wall_s"] = vc::bench::Median(wall);
-  state.counters["cpu_s"] = vc::bench::Median(cpu);
+  if (peerFailed) pairs.Peer = {};
+  pairs.Report(state);
   state.counters["entries"] = static_cast<double>(entries);
-  state.counters["pairs"] = static_cast<double>(pairs);
-  const double peer = PeerSeconds(kFonts[state.range(0)]);
-  if (peer > 0) {
-    state.counters["peer_s"] = peer;
-    state.counters["ratio_wall_to_peer"] = vc::bench::Median(wall) / peer;
-  }
+  state.counters["pairs"] = static_cast<double>(pairCount);
+  state.SetLabel(
+      "not the same work: ours searches the optical distance of every listed pair (see pairs) and sets both "
+      "side bearings from them; FontForge's autoWidth sets widths only, from its own simpler measure; the same "
+      "glyphs, 0.125 em apart on both sides");
 }
 
 // 100 characters: letters, digits, punctuation, a few accented letters.

@@ -1,10 +1,13 @@
 // Bitmap tracing: DejaVu Sans A-Z, a-z, 0-9 rendered by hb-view at 400 px
-// (62 bitmaps) and one 4000 x 4000 page tiled from them, traced in Trace and
-// Pixels mode, and the page's preview at 100 %. Peer in the same run:
-// potrace on the same bitmaps as PGM files, one fresh process per file,
-// timed end to end (wall, and CPU from the child's rusage). Each iteration
-// runs the peer once and ours once, alternating. Aims: per glyph within
-// twice potrace's time, the page under 3 s, the preview under 200 ms.
+// (62 bitmaps) and one 4000 x 4000 page tiled from them, traced in Trace
+// mode beside potrace on the same bitmaps as PGM files, and in Pixels mode
+// and the page's preview at 100 % (ours alone: potrace has no such work).
+// The glyphs go to one potrace process (it takes many files) and the page
+// to another; potrace's start-up, timed on a one-pixel page in the same
+// pair, is subtracted from each. Pairs alternate which side runs first;
+// medians of each side and the median of the per-pair ratios, wall and CPU
+// (ours counts every thread, potrace runs on one). Aims: the glyphs and the
+// page within potrace's time, the preview under 200 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_peer_process.h"
+#include "bench_alternating_pairs.h"
 #include "tools/bitmap_to_contours_conversion_unit.h"
 #include "tools/qt/graphics_utils_ex.h"
 
@@ -32,6 +35,7 @@ struct TInputs {
   std::vector<std::string> GlyphPgms;
   vc::TBitmap32 Page;
   std::string PagePgm;
+  std::string DotPgm;
   bool Ok = false;
 
   TInputs() {
@@ -74,6 +78,10 @@ struct TInputs {
     Page = vc::BitmapFromImageOnWhite(page);
     PagePgm = Work.Path + "/page.pgm";
     page.convertToFormat(QImage::Format_Grayscale8).save(QString::fromStdString(PagePgm), "PGM");
+    DotPgm = Work.Path + "/dot.pgm";
+    QImage dot(1, 1, QImage::Format_Grayscale8);
+    dot.fill(Qt::white);
+    dot.save(QString::fromStdString(DotPgm), "PGM");
     Ok = true;
   }
 };
@@ -93,44 +101,71 @@ int64_t Trace(const vc::TBitmap32& aBitmap, bool aPixels) {
   return tracer.Contours().Count();
 }
 
-void BM_TraceGlyphs(benchmark::State& state) {
-  TInputs& in = Inputs();
-  if (!in.Ok) return state.SkipWithError("hb-view failed");
-  const bool pixels = state.range(0) == 1;
-  TTimes ours, peer;
-  for (auto _ : state) {
-    double wall = 0, cpu = 0;
-    for (const std::string& pgm : in.GlyphPgms) {
-      double w = 0, c = 0;
-      if (!RunPeer({"/usr/bin/potrace", "-s", "-o", pgm + ".svg", pgm}, w, c)) return state.SkipWithError("potrace");
-      wall += w, cpu += c;
-    }
-    peer.Add(wall / double(in.GlyphPgms.size()), cpu / double(in.GlyphPgms.size()));
-    const double start = vc::bench::WallSeconds(), cpuStart = vc::bench::CpuSeconds();
-    for (const auto& g : in.Glyphs) benchmark::DoNotOptimize(Trace(g, pixels));
-    ours.Add((vc::bench::WallSeconds() - start) / double(in.Glyphs.size()),
-             (vc::bench::CpuSeconds() - cpuStart) / double(in.Glyphs.size()));
-  }
-  ReportPeer(state, ours, peer);  // per glyph
+// potrace over aFiles as one process, its start-up (a one-pixel page, run
+// just before) subtracted.
+bool PotraceSeconds(const TInputs& aIn, const std::vector<std::string>& aFiles, vc::bench::TSeconds& aSeconds) {
+  double startWall = 0, startCpu = 0, wall = 0, cpu = 0;
+  if (!RunPeer({"/usr/bin/potrace", "-s", "-o", aIn.DotPgm + ".svg", aIn.DotPgm}, startWall, startCpu)) return false;
+  std::vector<std::string> args{"/usr/bin/potrace", "-s"};
+  args.insert(args.end(), aFiles.begin(), aFiles.end());
+  if (!RunPeer(args, wall, cpu)) return false;
+  aSeconds = {std::max(0.0, wall - startWall), std::max(0.0, cpu - startCpu)};
+  return true;
 }
 
-void BM_TracePage(benchmark::State& state) {
+// Trace mode against potrace; range(0): 0 the glyphs (figures per glyph),
+// 1 the page.
+void BM_TraceVsPotrace(benchmark::State& state) {
   TInputs& in = Inputs();
   if (!in.Ok) return state.SkipWithError("hb-view failed");
-  const bool pixels = state.range(0) == 1;
-  TTimes ours, peer;
+  const bool page = state.range(0) == 1;
+  const double count = page ? 1.0 : double(in.Glyphs.size());
+  vc::bench::TAlternatingPairs pairs;
   int64_t contours = 0;
+  size_t index = 0;
   for (auto _ : state) {
-    double wall = 0, cpu = 0;
-    if (!RunPeer({"/usr/bin/potrace", "-s", "-o", in.PagePgm + ".svg", in.PagePgm}, wall, cpu))
-      return state.SkipWithError("potrace");
-    peer.Add(wall, cpu);
-    const double start = vc::bench::WallSeconds(), cpuStart = vc::bench::CpuSeconds();
-    contours = Trace(in.Page, pixels);
-    ours.Add(vc::bench::WallSeconds() - start, vc::bench::CpuSeconds() - cpuStart);
+    const bool ok = pairs.Pair(
+        index++,
+        [&] {
+          return vc::bench::TimeOnce([&] {
+            contours = 0;
+            if (page)
+              contours = Trace(in.Page, false);
+            else
+              for (const auto& g : in.Glyphs) contours += Trace(g, false);
+          });
+        },
+        [&](vc::bench::TSeconds& aPeer) {
+          return PotraceSeconds(in, page ? std::vector<std::string>{in.PagePgm} : in.GlyphPgms, aPeer);
+        });
+    if (!ok) return state.SkipWithError("potrace failed");
   }
-  ReportPeer(state, ours, peer);
+  for (auto* side : {&pairs.Ours, &pairs.Peer})
+    for (auto* v : {&side->Wall, &side->Cpu})
+      for (double& x : *v) x /= count;
+  pairs.Report(state);
   state.counters["contours"] = double(contours);
+  state.SetLabel(page ? "the page" : "per glyph");
+}
+
+// Pixels mode, ours alone; range(0) as above.
+void BM_PixelsMode(benchmark::State& state) {
+  TInputs& in = Inputs();
+  if (!in.Ok) return state.SkipWithError("hb-view failed");
+  const bool page = state.range(0) == 1;
+  TTimes ours;
+  for (auto _ : state) {
+    const vc::bench::TSeconds s = vc::bench::TimeOnce([&] {
+      if (page)
+        benchmark::DoNotOptimize(Trace(in.Page, true));
+      else
+        for (const auto& g : in.Glyphs) benchmark::DoNotOptimize(Trace(g, true));
+    });
+    const double count = page ? 1.0 : double(in.Glyphs.size());
+    ours.Add(s.Wall / count, s.Cpu / count);
+  }
+  ReportPeer(state, ours, {});
+  state.SetLabel(page ? "the page" : "per glyph");
 }
 
 void BM_PreviewPage(benchmark::State& state) {
@@ -147,8 +182,8 @@ void BM_PreviewPage(benchmark::State& state) {
   ReportPeer(state, ours, {});
 }
 
-BENCHMARK(BM_TraceGlyphs)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TracePage)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceVsPotrace)->DenseRange(0, 1)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelsMode)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewPage)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,8 +2,8 @@
 """Automatic spacing speed of a peer, FontForge's font.autoWidth(separation)
 (python3-fontforge), on the glyphs the spacing run of bench/auto_metrics_bench
 spaces: the ASCII letters, digits and punctuation and the other Latin letters
-of the font. Prints "seconds <process time of autoWidth>" and the number of
-glyphs spaced.
+of the font. Prints "seconds <process time of autoWidth>", "wall <its
+elapsed seconds>" and the number of glyphs spaced.
 
   autowidth_fontforge.py FONT [SEPARATION_EM]
 
@@ -37,8 +37,10 @@ def main():
             font.selection.select(("more",), g.glyphname)
             count += 1
     start = time.process_time()
+    wall = time.perf_counter()
     font.autoWidth(int(round(separation * font.em)))
     print("seconds %.6f" % (time.process_time() - start))
+    print("wall %.6f" % (time.perf_counter() - wall))
     print("glyphs %d" % count)
 
 

@@ -1,13 +1,16 @@
 #include "tools/bitmap_to_contours_conversion_unit.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "fontdata/color_utils.h"
-#include "geometry/dynamic_integer_array_unit.h"
 #include "geometry/intersecting.h"
+#include "runtime/parallel_for.h"
 
 namespace vc {
 
@@ -61,19 +64,121 @@ double TracingZoomLimit(int32_t aWidth, int32_t aHeight) {
   return double(RoundToInt(10.0 * std::sqrt(kZoomBudgetBytes / pixels))) / 10.0;
 }
 
-void ScaleGreySmooth(const TBitmap32& aSource, int32_t aWidth, int32_t aHeight,
-                     const std::function<void(int32_t x, int32_t y, int32_t grey)>& aCell) {
+// The binarised image of a run, one bit a pixel: pixel x of row y is bit
+// (x + 64) % 64 of word (x + 64) / 64 of that row. Every row has a clear
+// word before and after its pixels, and a clear row lies above and below
+// the image, so that every neighbour of a pixel reads without a bounds
+// test; outside the image is background.
+class TInkPlane {
+public:
+  TInkPlane(int32_t aWidth, int32_t aHeight)
+      : fWidth(aWidth), fHeight(aHeight), fWords((aWidth + 63) / 64 + 2),
+        fBits(static_cast<size_t>(fWords) * static_cast<size_t>(aHeight + 2), 0) {}
+
+  int32_t Width() const { return fWidth; }
+  int32_t Height() const { return fHeight; }
+  int32_t Words() const { return fWords; }
+  // Rows -1 .. Height; word 0 is left of the image.
+  uint64_t* Row(int32_t y) { return fBits.data() + static_cast<size_t>(y + 1) * fWords; }
+  const uint64_t* Row(int32_t y) const { return fBits.data() + static_cast<size_t>(y + 1) * fWords; }
+  // x in -64 .. Width + 63, y in -1 .. Height.
+  bool Ink(int32_t x, int32_t y) const {
+    const uint32_t i = static_cast<uint32_t>(x + 64);
+    return (Row(y)[i >> 6] >> (i & 63)) & 1;
+  }
+  void Set(int32_t x, int32_t y) {
+    const uint32_t i = static_cast<uint32_t>(x + 64);
+    Row(y)[i >> 6] |= uint64_t(1) << (i & 63);
+  }
+  // The words of the image's own pixels: 1 .. Words - 2; the last one keeps
+  // only the bits of pixels inside the image.
+  uint64_t LastWordMask() const {
+    const int32_t used = fWidth % 64;
+    return used == 0 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
+  }
+
+  // Per word k of row y: the pixels whose left (x - 1) or right (x + 1)
+  // neighbour is ink.
+  uint64_t LeftOf(const uint64_t* aRow, int32_t k) const { return (aRow[k] << 1) | (aRow[k - 1] >> 63); }
+  uint64_t RightOf(const uint64_t* aRow, int32_t k) const { return (aRow[k] >> 1) | (aRow[k + 1] << 63); }
+
+private:
+  int32_t fWidth, fHeight, fWords;
+  std::vector<uint64_t> fBits;
+};
+
+namespace {
+
+// The corners of an ink pixel that touch background: a corner counts when
+// one of the three pixels around it beside this one is background.
+int32_t CornerBits(const TInkPlane& aInk, int32_t x, int32_t y) {
+  const bool l = !aInk.Ink(x - 1, y), r = !aInk.Ink(x + 1, y);
+  const bool u = !aInk.Ink(x, y - 1), d = !aInk.Ink(x, y + 1);
+  int32_t v = 0;
+  if (l || u || !aInk.Ink(x - 1, y - 1)) v |= kTopLeft;
+  if (r || u || !aInk.Ink(x + 1, y - 1)) v |= kTopRight;
+  if (r || d || !aInk.Ink(x + 1, y + 1)) v |= kBottomRight;
+  if (l || d || !aInk.Ink(x - 1, y + 1)) v |= kBottomLeft;
+  return v;
+}
+
+// The corners a walk has passed, four bits a pixel, in one plane per
+// corner laid out like the ink.
+class TVisitedCorners {
+public:
+  explicit TVisitedCorners(const TInkPlane& aInk)
+      : fWords(aInk.Words()), fHeight(aInk.Height()),
+        fBits(4 * static_cast<size_t>(fWords) * static_cast<size_t>(fHeight + 2), 0) {}
+  int32_t Of(int32_t x, int32_t y) const {
+    const uint32_t i = static_cast<uint32_t>(x + 64);
+    const size_t word = static_cast<size_t>(y + 1) * fWords + (i >> 6);
+    int32_t v = 0;
+    for (int c = 0; c < 4; ++c)
+      if ((fBits[c * Plane() + word] >> (i & 63)) & 1) v |= kCornerBit[c];
+    return v;
+  }
+  void Mark(int32_t x, int32_t y, TCorner aCorner) {
+    const uint32_t i = static_cast<uint32_t>(x + 64);
+    fBits[aCorner * Plane() + static_cast<size_t>(y + 1) * fWords + (i >> 6)] |= uint64_t(1) << (i & 63);
+  }
+
+private:
+  size_t Plane() const { return static_cast<size_t>(fWords) * static_cast<size_t>(fHeight + 2); }
+  int32_t fWords, fHeight;
+  std::vector<uint64_t> fBits;
+};
+
+// The grey levels of the source scaled, every destination cell handed to
+// aCell in row order.
+template <class TCell>
+void ScaleGrey(const TBitmap32& aSource, int32_t aWidth, int32_t aHeight, const TCell& aCell) {
   if (aSource.Empty() || aWidth <= 0 || aHeight <= 0) return;
+  if (aWidth == aSource.Width && aHeight == aSource.Height) {
+    // Unscaled, every cell has the one tap of weight 1.
+    for (int32_t y = 0; y < aHeight; ++y) {
+      const uint32_t* row = aSource.Pixels.data() + static_cast<size_t>(y) * aSource.Width;
+      for (int32_t x = 0; x < aWidth; ++x) aCell(x, y, ColorToGrayOnWhite(row[x]));
+    }
+    return;
+  }
   const auto xs = AxisTaps(aSource.Width, aWidth);
   const auto ys = AxisTaps(aSource.Height, aHeight);
   // The grey level over white is linear in the colour, so the grey image is
   // scaled: one destination row at a time, from the source rows it covers.
   std::vector<float> column(static_cast<size_t>(aSource.Width));
+  std::vector<float> grey(static_cast<size_t>(aSource.Width));
+  int32_t greyRow = -1;
   for (int32_t y = 0; y < aHeight; ++y) {
     std::fill(column.begin(), column.end(), 0.0f);
-    for (const TTap& t : ys[static_cast<size_t>(y)])
+    for (const TTap& t : ys[static_cast<size_t>(y)]) {
+      if (t.Index != greyRow) {
+        const uint32_t* row = aSource.Pixels.data() + static_cast<size_t>(t.Index) * aSource.Width;
+        for (int32_t x = 0; x < aSource.Width; ++x) grey[static_cast<size_t>(x)] = float(ColorToGrayOnWhite(row[x]));
+        greyRow = t.Index;
+      }
       for (int32_t x = 0; x < aSource.Width; ++x)
-        column[static_cast<size_t>(x)] += t.Weight * float(ColorToGrayOnWhite(aSource.Pixel(x, t.Index)));
+        column[static_cast<size_t>(x)] += t.Weight * grey[static_cast<size_t>(x)];
+    }
     for (int32_t x = 0; x < aWidth; ++x) {
       float g = 0;
       for (const TTap& t : xs[static_cast<size_t>(x)]) g += t.Weight * column[static_cast<size_t>(t.Index)];
@@ -82,22 +187,30 @@ void ScaleGreySmooth(const TBitmap32& aSource, int32_t aWidth, int32_t aHeight,
   }
 }
 
+}  // namespace
+
+void ScaleGreySmooth(const TBitmap32& aSource, int32_t aWidth, int32_t aHeight,
+                     const std::function<void(int32_t x, int32_t y, int32_t grey)>& aCell) {
+  ScaleGrey(aSource, aWidth, aHeight, aCell);
+}
+
 TBitmapToContours::TBitmapToContours()
     : TProgressThreadEx("TBitmapToContours"), fContours(std::make_unique<TOutlineContours>()) {}
 
 TBitmapToContours::~TBitmapToContours() = default;
 
 void TBitmapToContours::BuildGreyGrid() {
-  fGrid = std::make_unique<TDynamicIntegerArray>(fSourceHeight, fSourceWidth, 0);
-  fGrid->SetAllowOutOfBoundingBox(true);
-  fGrid->SetOutOfBoundingValue(0);
-  ScaleGreySmooth(fConversionBitmapOrg, fSourceWidth, fSourceHeight, [&](int32_t x, int32_t y, int32_t grey) {
-    fGrid->SetValue(y, x, fInvertBitmap ? 255 - grey : grey);
+  fGrey.assign(static_cast<size_t>(fSourceWidth) * static_cast<size_t>(fSourceHeight), 0);
+  uint8_t* grey = fGrey.data();
+  const size_t width = static_cast<size_t>(fSourceWidth);
+  ScaleGrey(fConversionBitmapOrg, fSourceWidth, fSourceHeight, [&](int32_t x, int32_t y, int32_t g) {
+    grey[static_cast<size_t>(y) * width + static_cast<size_t>(x)] = static_cast<uint8_t>(fInvertBitmap ? 255 - g : g);
   });
 }
 
 void TBitmapToContours::Init() {
-  fGrid.reset();
+  fGrey.clear();
+  fInk.reset();
   if (!std::isfinite(fResize) || fResize <= 0) throw Exception("Invalid resize factor for tracing.");
   if (!std::isfinite(fMultiplier)) throw Exception("Invalid multiplier for tracing.");
   if (fConversionBitmapOrg.Empty()) return;
@@ -113,40 +226,50 @@ void TBitmapToContours::CheckStop() {
   if (Terminated()) RaiseAborted();
 }
 
-void TBitmapToContours::ApplyThreshold() {
-  const int32_t t = fInvertBitmap ? 255 - fThreshold : fThreshold;
-  for (int32_t y = 0; y < fSourceHeight; ++y)
-    for (int32_t x = 0; x < fSourceWidth; ++x) fGrid->SetValue(y, x, fGrid->GetValue(y, x) > t ? 255 : 0);
-}
-
 void TBitmapToContours::Binarise() {
   const int32_t w = fSourceWidth, h = fSourceHeight;
-  if (fSmoothFilter != 1 && fSmoothFilter != 2) {
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) fGrid->SetValue(y, x, fGrid->GetValue(y, x) != 255 ? 1 : 0);
-    return;
-  }
-  static constexpr int32_t kSmooth[3][3] = {{1, 2, 1}, {2, 5, 2}, {1, 2, 1}};
-  static constexpr int32_t kSuper[5][5] = {
-      {1, 2, 4, 2, 1}, {2, 4, 6, 4, 2}, {4, 6, 8, 6, 4}, {2, 4, 6, 4, 2}, {1, 2, 4, 2, 1}};
-  const int32_t r = fSmoothFilter;
-  auto weight = [&](int32_t dy, int32_t dx) { return r == 1 ? kSmooth[dy + 1][dx + 1] : kSuper[dy + 2][dx + 2]; };
-  int32_t weights = 0;
-  for (int32_t dy = -r; dy <= r; ++dy)
-    for (int32_t dx = -r; dx <= r; ++dx) weights += weight(dy, dx);
-  // Cells outside the image count as light while averaging.
-  fGrid->SetOutOfBoundingValue(255);
-  auto smoothed = std::make_unique<TDynamicIntegerArray>(h, w, 0);
-  smoothed->SetAllowOutOfBoundingBox(true);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      int64_t sum = 0;
-      for (int32_t dy = -r; dy <= r; ++dy)
-        for (int32_t dx = -r; dx <= r; ++dx) sum += int64_t(weight(dy, dx)) * fGrid->GetValue(y + dy, x + dx);
-      smoothed->SetValue(y, x, sum / weights < 95 ? 1 : 0);
+  // Ink: grey levels at the threshold or darker.
+  const int32_t t = fInvertBitmap ? 255 - fThreshold : fThreshold;
+  auto ink = std::make_unique<TInkPlane>(w, h);
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* grey = fGrey.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    uint64_t* row = ink->Row(y);
+    for (int32_t x0 = 0; x0 < w; x0 += 64) {
+      const int32_t n = std::min(64, w - x0);
+      uint64_t bits = 0;
+      for (int32_t b = 0; b < n; ++b) bits |= uint64_t(grey[x0 + b] <= t) << b;
+      row[1 + x0 / 64] = bits;
     }
-  fGrid = std::move(smoothed);
-  fGrid->SetOutOfBoundingValue(0);
+  }
+  fGrey.clear();
+  fGrey.shrink_to_fit();
+  if (fSmoothFilter == 1 || fSmoothFilter == 2) {
+    static constexpr int32_t kSmooth[3][3] = {{1, 2, 1}, {2, 5, 2}, {1, 2, 1}};
+    static constexpr int32_t kSuper[5][5] = {
+        {1, 2, 4, 2, 1}, {2, 4, 6, 4, 2}, {4, 6, 8, 6, 4}, {2, 4, 6, 4, 2}, {1, 2, 4, 2, 1}};
+    const int32_t r = fSmoothFilter;
+    auto weight = [&](int32_t dy, int32_t dx) { return r == 1 ? kSmooth[dy + 1][dx + 1] : kSuper[dy + 2][dx + 2]; };
+    int32_t weights = 0;
+    for (int32_t dy = -r; dy <= r; ++dy)
+      for (int32_t dx = -r; dx <= r; ++dx) weights += weight(dy, dx);
+    // Light cells count 255, ink 0; cells outside the image count as light.
+    auto smoothed = std::make_unique<TInkPlane>(w, h);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        int64_t sum = 0;
+        for (int32_t dy = -r; dy <= r; ++dy) {
+          const int32_t yy = y + dy;
+          for (int32_t dx = -r; dx <= r; ++dx) {
+            const int32_t xx = x + dx;
+            const bool light = yy < 0 || yy >= h || xx < 0 || xx >= w || !ink->Ink(xx, yy);
+            if (light) sum += int64_t(weight(dy, dx)) * 255;
+          }
+        }
+        if (sum / weights < 95) smoothed->Set(x, y);
+      }
+    ink = std::move(smoothed);
+  }
+  fInk = std::move(ink);
 }
 
 void TBitmapToContours::ErodeOrDilate() {
@@ -154,102 +277,106 @@ void TBitmapToContours::ErodeOrDilate() {
   // More passes than the larger side change nothing.
   const int32_t passes = std::min<int64_t>(std::abs(int64_t(fErode)), std::max(w, h));
   const bool grow = fErode > 0;
-  std::vector<uint8_t> marked(static_cast<size_t>(w) * h);
+  if (passes == 0) return;
+  const int32_t words = fInk->Words();
+  const uint64_t lastMask = fInk->LastWordMask();
+  auto next = std::make_unique<TInkPlane>(w, h);
   for (int32_t pass = 0; pass < passes; ++pass) {
-    // Growing marks cells next to ink; shrinking marks cells next to
-    // background (outside the image counts as background).
-    const int32_t look = grow ? 1 : 0;
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) {
-        bool hit = false;
-        for (int32_t dy = -1; dy <= 1 && !hit; ++dy)
-          for (int32_t dx = -1; dx <= 1 && !hit; ++dx)
-            if ((dy || dx) && fGrid->GetValue(y + dy, x + dx) == look) hit = true;
-        marked[static_cast<size_t>(y) * w + x] = hit;
-      }
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) {
-        const bool m = marked[static_cast<size_t>(y) * w + x];
+    // Growing inks every cell next to ink; shrinking keeps as ink only the
+    // cells whose eight neighbours are all ink (outside the image counts as
+    // background).
+    for (int32_t y = 0; y < h; ++y) {
+      const uint64_t* up = fInk->Row(y - 1);
+      const uint64_t* row = fInk->Row(y);
+      const uint64_t* down = fInk->Row(y + 1);
+      uint64_t* out = next->Row(y);
+      for (int32_t k = 1; k < words - 1; ++k) {
+        const uint64_t around[8] = {fInk->LeftOf(up, k),   up[k],   fInk->RightOf(up, k),   fInk->LeftOf(row, k),
+                                    fInk->RightOf(row, k), fInk->LeftOf(down, k), down[k], fInk->RightOf(down, k)};
+        uint64_t v;
         if (grow) {
-          if (m) fGrid->SetValue(y, x, 1);
+          v = row[k];
+          for (uint64_t a : around) v |= a;
         } else {
-          fGrid->SetValue(y, x, m ? 0 : 1);
+          v = ~uint64_t(0);
+          for (uint64_t a : around) v &= a;
         }
+        out[k] = k == words - 2 ? v & lastMask : v;
       }
+    }
+    std::swap(fInk, next);
     CheckStop();
   }
-}
-
-void TBitmapToContours::MarkCorners() {
-  const int32_t w = fSourceWidth, h = fSourceHeight;
-  auto bg = [&](int32_t x, int32_t y) { return fGrid->GetValue(y, x) == 0; };
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      if (fGrid->GetValue(y, x) == 0) continue;
-      int32_t v = 1;
-      if (bg(x - 1, y) || bg(x - 1, y - 1) || bg(x, y - 1)) v += kTopLeft;
-      if (bg(x + 1, y) || bg(x + 1, y - 1) || bg(x, y - 1)) v += kTopRight;
-      if (bg(x + 1, y) || bg(x + 1, y + 1) || bg(x, y + 1)) v += kBottomRight;
-      if (bg(x - 1, y) || bg(x - 1, y + 1) || bg(x, y + 1)) v += kBottomLeft;
-      fGrid->SetValue(y, x, v);
-    }
 }
 
 void TBitmapToContours::TraceBoundaries() {
   const int32_t w = fSourceWidth, h = fSourceHeight;
   const int64_t maxSteps = 4 * int64_t(w) * h + 16;
-  // Every cell is scanned, the last row and column too: ink there is traced.
-  for (int32_t sy = 0; sy < h; ++sy)
-    for (int32_t sx = 0; sx < w; ++sx) {
-      const int32_t startValue = fGrid->GetValue(sy, sx);
-      if (startValue <= 1) continue;
-      TCorner startCorner = cTopLeft;
-      if (!(startValue & kTopLeft)) {
-        if (startValue & kTopRight)
-          startCorner = cTopRight;
-        else if (startValue & kBottomLeft)
-          startCorner = cBottomLeft;
-        else
-          startCorner = cBottomRight;
-      }
-      std::vector<TAdvancedTrueTypePoint> points;
-      int32_t x = sx, y = sy;
-      TCorner corner = startCorner;
-      for (int64_t steps = 0;; ++steps) {
-        if (steps > maxSteps) throw Exception("Tracing walk did not close.");
-        if (x == sx && y == sy && corner == startCorner && points.size() > 1) break;
-        TAdvancedTrueTypePoint p;
-        switch (corner) {
-          case cTopLeft: p = {x, y}; break;
-          case cTopRight: p = {x + 1, y}; break;
-          case cBottomRight: p = {x + 1, y + 1}; break;
-          case cBottomLeft: p = {x, y + 1}; break;
+  const TInkPlane& ink = *fInk;
+  TVisitedCorners visited(ink);
+  const int32_t words = ink.Words();
+  // Every pixel is scanned in row order, the last row and column too (ink
+  // there is traced); only ink pixels with a background neighbour have
+  // corners to start from.
+  for (int32_t sy = 0; sy < h; ++sy) {
+    const uint64_t* up = ink.Row(sy - 1);
+    const uint64_t* row = ink.Row(sy);
+    const uint64_t* down = ink.Row(sy + 1);
+    for (int32_t k = 1; k < words - 1; ++k) {
+      if (!row[k]) continue;
+      const uint64_t inner = up[k] & down[k] & ink.LeftOf(up, k) & ink.RightOf(up, k) & ink.LeftOf(row, k) &
+                             ink.RightOf(row, k) & ink.LeftOf(down, k) & ink.RightOf(down, k);
+      for (uint64_t edge = row[k] & ~inner; edge; edge &= edge - 1) {
+        const int32_t sx = (k - 1) * 64 + std::countr_zero(edge);
+        const int32_t startValue = CornerBits(ink, sx, sy) & ~visited.Of(sx, sy);
+        if (!startValue) continue;
+        TCorner startCorner = cTopLeft;
+        if (!(startValue & kTopLeft)) {
+          if (startValue & kTopRight)
+            startCorner = cTopRight;
+          else if (startValue & kBottomLeft)
+            startCorner = cBottomLeft;
+          else
+            startCorner = cBottomRight;
         }
-        auto same = [&](const TAdvancedTrueTypePoint& q) { return q.X == p.X && q.Y == p.Y; };
-        if (points.empty() || (!same(points.back()) && !same(points.front()))) points.push_back(p);
-        const int32_t value = fGrid->GetValue(y, x);
-        const int32_t bit = kCornerBit[corner];
-        // A corner visited before ends the walk (its bit is gone).
-        if (!(value & bit)) break;
-        fGrid->SetValue(y, x, value - bit);
-        auto ink = [&](int32_t cx, int32_t cy) { return fGrid->GetValue(cy, cx) > 0; };
-        switch (corner) {
-          case cTopLeft:
-            if (ink(x, y - 1)) --y, corner = cBottomLeft; else corner = cTopRight;
-            break;
-          case cTopRight:
-            if (ink(x + 1, y)) ++x, corner = cTopLeft; else corner = cBottomRight;
-            break;
-          case cBottomRight:
-            if (ink(x, y + 1)) ++y, corner = cTopRight; else corner = cBottomLeft;
-            break;
-          case cBottomLeft:
-            if (ink(x - 1, y)) --x, corner = cBottomRight; else corner = cTopLeft;
-            break;
+        std::vector<TAdvancedTrueTypePoint> points;
+        int32_t x = sx, y = sy;
+        TCorner corner = startCorner;
+        for (int64_t steps = 0;; ++steps) {
+          if (steps > maxSteps) throw Exception("Tracing walk did not close.");
+          if (x == sx && y == sy && corner == startCorner && points.size() > 1) break;
+          TAdvancedTrueTypePoint p;
+          switch (corner) {
+            case cTopLeft: p = {x, y}; break;
+            case cTopRight: p = {x + 1, y}; break;
+            case cBottomRight: p = {x + 1, y + 1}; break;
+            case cBottomLeft: p = {x, y + 1}; break;
+          }
+          auto same = [&](const TAdvancedTrueTypePoint& q) { return q.X == p.X && q.Y == p.Y; };
+          if (points.empty() || (!same(points.back()) && !same(points.front()))) points.push_back(p);
+          // A corner visited before ends the walk, as does one inside the ink.
+          const int32_t bit = kCornerBit[corner];
+          if (!(CornerBits(ink, x, y) & bit) || (visited.Of(x, y) & bit)) break;
+          visited.Mark(x, y, corner);
+          switch (corner) {
+            case cTopLeft:
+              if (ink.Ink(x, y - 1)) --y, corner = cBottomLeft; else corner = cTopRight;
+              break;
+            case cTopRight:
+              if (ink.Ink(x + 1, y)) ++x, corner = cTopLeft; else corner = cBottomRight;
+              break;
+            case cBottomRight:
+              if (ink.Ink(x, y + 1)) ++y, corner = cTopRight; else corner = cBottomLeft;
+              break;
+            case cBottomLeft:
+              if (ink.Ink(x - 1, y)) --x, corner = cBottomRight; else corner = cTopLeft;
+              break;
+          }
         }
+        fStairs.push_back(std::move(points));
       }
-      fStairs.push_back(std::move(points));
     }
+  }
 }
 
 void TBitmapToContours::DeleteOutOfSizeContours() {
@@ -306,42 +433,60 @@ TCoordinatePoint Quadratic(const TCoordinatePoint& a, const TCoordinatePoint& c,
   return {u * u * a.X + 2 * u * t * c.X + t * t * b.X, u * u * a.Y + 2 * u * t * c.Y + t * t * b.Y};
 }
 
-// The segment's points by offset 0..k-1 from its start.
-struct TSegment {
-  const std::vector<TAdvancedTrueTypePoint>& Points;
-  int32_t Start;
-  int32_t Count;
-  const TAdvancedTrueTypePoint& operator[](int32_t aOffset) const {
-    const int32_t n = int32_t(Points.size());
-    return Points[static_cast<size_t>((Start + aOffset) % n)];
-  }
-};
+// The points of one segment, from its start to its end.
+using TSegmentPoints = std::vector<TCoordinatePoint>;
 
-void Evaluate(const TSegment& aSeg, TCoordinatePoint aControl, int32_t aSmoothFilter, TQuadraticFit& aFit) {
-  const TCoordinatePoint p0 = Pt(aSeg[0]), p2 = Pt(aSeg[aSeg.Count - 1]);
+// A control point kept within the box of the segment's ends.
+TCoordinatePoint ClampControl(const TSegmentPoints& aSeg, TCoordinatePoint aControl) {
+  const TCoordinatePoint& p0 = aSeg.front();
+  const TCoordinatePoint& p2 = aSeg.back();
   const double minX = double(RoundToInt(std::min(p0.X, p2.X))), maxX = double(RoundToInt(std::max(p0.X, p2.X)));
   const double minY = double(RoundToInt(std::min(p0.Y, p2.Y))), maxY = double(RoundToInt(std::max(p0.Y, p2.Y)));
-  aControl.X = std::clamp(aControl.X, minX, maxX);
-  aControl.Y = std::clamp(aControl.Y, minY, maxY);
+  return {std::clamp(aControl.X, minX, maxX), std::clamp(aControl.Y, minY, maxY)};
+}
+
+// The fit of the curve with the (clamped) control aControl. A fit whose
+// error is sure to reach aBound is left unfinished: false.
+bool Evaluate(const TSegmentPoints& aSeg, TCoordinatePoint aControl, int32_t aSmoothFilter, TQuadraticFit& aFit,
+              double aBound = std::numeric_limits<double>::infinity()) {
+  const TCoordinatePoint p0 = aSeg.front(), p2 = aSeg.back();
+  const int32_t count = int32_t(aSeg.size());
   const double r = 5.0 * double(RoundToInt(PointDistance(p0, aControl) + PointDistance(aControl, p2))) + 100.0;
   const double step = 1.0 / std::min(r + 1.0, 1000.0);
+  const double interior = double(std::max(0, count - 2));
+  const double denominator = (interior + 1) * (interior + 1);
+  // The error only grows with each point: once it reaches the bound the
+  // fit cannot win (checked exactly, after a cheaper test).
+  const double roughBound = aBound * denominator * (1 - 1e-9);
   double t = 0, sum = 0, run = 0;
   aFit = {};
   aFit.Control = aControl;
-  const int32_t last = aSeg.Count - 1;
+  // The curve at t, and at the sample past it where the last search stopped
+  // (the next search starts there).
+  TCoordinatePoint atT = Quadratic(p0, aControl, p2, t);
+  bool haveNext = false;
+  double nextT = 0;
+  TCoordinatePoint atNext;
+  const int32_t last = count - 1;
   for (int32_t j = 1; j < last; ++j) {
-    const TCoordinatePoint p = Pt(aSeg[j]);
-    auto dist = [&](double tt) {
-      const TCoordinatePoint q = Quadratic(p0, aControl, p2, tt);
-      return (q.X - p.X) * (q.X - p.X) + (q.Y - p.Y) * (q.Y - p.Y);
-    };
+    const TCoordinatePoint p = aSeg[static_cast<size_t>(j)];
+    auto dist = [&](const TCoordinatePoint& q) { return (q.X - p.X) * (q.X - p.X) + (q.Y - p.Y) * (q.Y - p.Y); };
     // The nearest sample, searched forwards from the previous point's.
-    double best = dist(t);
+    double best = dist(atT);
+    haveNext = haveNext && nextT == t + step;
     for (double nt = t + step; nt <= 1.0; nt += step) {
-      const double d = dist(nt);
-      if (d >= best) break;
+      const TCoordinatePoint q = haveNext && nt == nextT ? atNext : Quadratic(p0, aControl, p2, nt);
+      haveNext = false;
+      const double d = dist(q);
+      if (d >= best) {
+        haveNext = true;
+        nextT = nt;
+        atNext = q;
+        break;
+      }
       best = d;
       t = nt;
+      atT = q;
     }
     if (best < 0.1)
       run = 0;
@@ -351,20 +496,22 @@ void Evaluate(const TSegment& aSeg, TCoordinatePoint aControl, int32_t aSmoothFi
     aFit.MaxDeviation = std::max(aFit.MaxDeviation, best);
     const int32_t fromEnd = std::min(j, last - j);
     sum += best * (fromEnd == 1 ? 3 : fromEnd == 2 ? 2 : 1);
+    if (sum >= roughBound && sum / denominator >= aBound) return false;
   }
-  const double interior = double(std::max(0, aSeg.Count - 2));
-  aFit.Error = sum / ((interior + 1) * (interior + 1));
+  aFit.Error = sum / denominator;
   aFit.Straight = (p0.X == aControl.X && aControl.X == p2.X) || (p0.Y == aControl.Y && aControl.Y == p2.Y);
   aFit.Accepted = aFit.Error <= 0.45 && aFit.MaxDeviation <= aSmoothFilter / 4.0 + 1.45 && aFit.MaxRun <= 500;
+  return true;
 }
 
-TQuadraticFit FitSegment(const TSegment& aSeg, int32_t aSmoothFilter) {
-  const TCoordinatePoint p0 = Pt(aSeg[0]), p2 = Pt(aSeg[aSeg.Count - 1]);
+TQuadraticFit FitSegment(const TSegmentPoints& aSeg, int32_t aSmoothFilter) {
+  const int32_t count = int32_t(aSeg.size());
+  const TCoordinatePoint p0 = aSeg.front(), p2 = aSeg.back();
   const TLineDouble line{p0, p2};
   double far = 0;
   int32_t farIndex = -1;
-  for (int32_t j = 1; j < aSeg.Count - 1; ++j) {
-    const double d = TIntersecting::DistancePointToLine(Pt(aSeg[j]), line);
+  for (int32_t j = 1; j < count - 1; ++j) {
+    const double d = TIntersecting::DistancePointToLine(aSeg[static_cast<size_t>(j)], line);
     if (d > far) far = d, farIndex = j;
   }
   TQuadraticFit best;
@@ -374,76 +521,123 @@ TQuadraticFit FitSegment(const TSegment& aSeg, int32_t aSmoothFilter) {
     best.Control = p0.Round();
     return best;
   }
-  TCoordinatePoint centre = Pt(aSeg[farIndex]).Round();
-  Evaluate(aSeg, centre, aSmoothFilter, best);
+  TCoordinatePoint centre = aSeg[static_cast<size_t>(farIndex)].Round();
+  Evaluate(aSeg, ClampControl(aSeg, centre), aSmoothFilter, best);
+  // Controls tried already (after clamping) cannot beat the best again.
+  std::vector<TCoordinatePoint> tried{best.Control};
   static constexpr int32_t kAround[8][2] = {{1, 1}, {0, 1}, {1, 0}, {-1, 1}, {1, -1}, {-1, 0}, {0, -1}, {-1, -1}};
-  for (double step = aSeg.Count / 2.0; step >= 0.2; step /= 2) {
+  for (double step = count / 2.0; step >= 0.2; step /= 2) {
     const TCoordinatePoint around = best.Control;
     for (const auto& d : kAround) {
+      const TCoordinatePoint control = ClampControl(aSeg, {around.X + d[0] * step, around.Y + d[1] * step});
+      if (std::find_if(tried.begin(), tried.end(), [&](const TCoordinatePoint& c) {
+            return c.X == control.X && c.Y == control.Y;
+          }) != tried.end())
+        continue;
+      tried.push_back(control);
       TQuadraticFit fit;
-      Evaluate(aSeg, {around.X + d[0] * step, around.Y + d[1] * step}, aSmoothFilter, fit);
-      if (fit.Error < best.Error) best = fit;
+      if (Evaluate(aSeg, control, aSmoothFilter, fit, best.Error) && fit.Error < best.Error) best = fit;
     }
   }
   return best;
 }
 
+// One fitted point of a contour.
+struct TFittedPoint {
+  double X, Y;
+  bool OnCurve;
+};
+
+// The points of one staircase rebuilt from lines and curves; aDone counts
+// the staircase points passed.
+std::vector<TFittedPoint> FitStair(const std::vector<TAdvancedTrueTypePoint>& aStair, int32_t aSmoothFilter,
+                                   const std::function<void(int32_t aPassed)>& aPassed) {
+  std::vector<TFittedPoint> out;
+  const int32_t n = int32_t(aStair.size());
+  int32_t s = 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (aStair[static_cast<size_t>(i)].IsOncurve) {
+      s = i;
+      break;
+    }
+  TSegmentPoints points;
+  auto segment = [&](int32_t aStart, int32_t aEnd) -> const TSegmentPoints& {
+    points.clear();
+    for (int32_t o = aStart; o <= aEnd; ++o) points.push_back(Pt(aStair[static_cast<size_t>((s + o) % n)]));
+    return points;
+  };
+  // Offsets from s; the contour is done when they reach n.
+  int32_t a = 0;
+  while (a < n) {
+    int32_t b = a + 1;
+    while (b < n && !aStair[static_cast<size_t>((s + b) % n)].IsOncurve) ++b;
+    const bool endMarked = aStair[static_cast<size_t>((s + b) % n)].IsOncurve;
+    const int32_t k = b - a + 1;
+    const TAdvancedTrueTypePoint& start = aStair[static_cast<size_t>((s + a) % n)];
+    TQuadraticFit fit = FitSegment(segment(a, b), aSmoothFilter);
+    int32_t end = b;
+    bool accepted = fit.Accepted;
+    if (!accepted && k >= 3) {
+      // Shorter ends by halving: forwards after an accepted try, back
+      // after a rejected one.
+      int32_t h = k / 2;
+      int32_t tryEnd = b - h;
+      end = tryEnd;
+      TQuadraticFit t = FitSegment(segment(a, tryEnd), aSmoothFilter);
+      bool last = t.Accepted;
+      if (last) fit = t, end = tryEnd, accepted = true;
+      while (h > 0) {
+        const int32_t w = (h + 1) / 2;
+        h -= w;
+        if (last || tryEnd <= a + 1)
+          tryEnd = std::min(tryEnd + w, b);
+        else
+          tryEnd = std::max(tryEnd - w, a + 1);
+        t = FitSegment(segment(a, tryEnd), aSmoothFilter);
+        last = t.Accepted;
+        if (last) fit = t, end = tryEnd, accepted = true;
+      }
+    }
+    if (accepted || endMarked) out.push_back({double(start.X), double(start.Y), true});
+    if (accepted && !fit.Straight) out.push_back({fit.Control.X, fit.Control.Y, false});
+    aPassed(end - a);
+    a = std::max(end, a + 1);
+  }
+  return out;
+}
+
 }  // namespace
 
 void TBitmapToContours::FitCurves() {
-  auto result = std::make_unique<TOutlineContours>();
-  int64_t all = 0, done = 0;
+  int64_t all = 0;
   for (const auto& s : fStairs) all += int64_t(s.size());
-  for (const auto& stair : fStairs) {
-    const int32_t n = int32_t(stair.size());
+  // The staircases of a large image are fitted on several threads (a
+  // glyph's few are not worth waking them); this thread reports the
+  // progress and asks whether to stop, the others only count.
+  std::vector<std::vector<TFittedPoint>> fitted(fStairs.size());
+  std::atomic<int64_t> done{0};
+  std::atomic<bool> stop{false};
+  const std::thread::id caller = std::this_thread::get_id();
+  constexpr int64_t kPointsForThreads = 16384;
+  ParallelForEachIndex(fStairs.size(), 1, all < kPointsForThreads ? 1 : 64, [&](size_t c) {
+    if (stop.load(std::memory_order_relaxed)) return;
+    const bool reporting = std::this_thread::get_id() == caller;
+    fitted[c] = FitStair(fStairs[c], fSmoothFilter, [&](int32_t aPassed) {
+      const int64_t passed = done.fetch_add(aPassed, std::memory_order_relaxed) + aPassed;
+      if (!reporting) return;
+      UpdateProgress("Retrieving Contours",
+                     11 + int32_t(RoundToInt(88.0 * double(passed) / double(std::max<int64_t>(all, 1)))));
+      if (Terminated()) stop = true;
+    });
+  });
+  if (stop) RaiseAborted();
+  auto result = std::make_unique<TOutlineContours>();
+  for (const auto& points : fitted) {
+    if (points.empty()) continue;
     auto contour = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
-    int32_t s = 0;
-    for (int32_t i = 0; i < n; ++i)
-      if (stair[static_cast<size_t>(i)].IsOncurve) {
-        s = i;
-        break;
-      }
-    // Offsets from s; the contour is done when they reach n.
-    int32_t a = 0;
-    while (a < n) {
-      int32_t b = a + 1;
-      while (b < n && !stair[static_cast<size_t>((s + b) % n)].IsOncurve) ++b;
-      const bool endMarked = stair[static_cast<size_t>((s + b) % n)].IsOncurve;
-      const int32_t k = b - a + 1;
-      const TAdvancedTrueTypePoint& start = stair[static_cast<size_t>((s + a) % n)];
-      auto segment = [&](int32_t aEnd) { return TSegment{stair, (s + a) % n, aEnd - a + 1}; };
-      TQuadraticFit fit = FitSegment(segment(b), fSmoothFilter);
-      int32_t end = b;
-      bool accepted = fit.Accepted;
-      if (!accepted && k >= 3) {
-        // Shorter ends by halving: forwards after an accepted try, back
-        // after a rejected one.
-        int32_t h = k / 2;
-        int32_t tryEnd = b - h;
-        end = tryEnd;
-        TQuadraticFit t = FitSegment(segment(tryEnd), fSmoothFilter);
-        bool last = t.Accepted;
-        if (last) fit = t, end = tryEnd, accepted = true;
-        while (h > 0) {
-          const int32_t w = (h + 1) / 2;
-          h -= w;
-          if (last || tryEnd <= a + 1)
-            tryEnd = std::min(tryEnd + w, b);
-          else
-            tryEnd = std::max(tryEnd - w, a + 1);
-          t = FitSegment(segment(tryEnd), fSmoothFilter);
-          last = t.Accepted;
-          if (last) fit = t, end = tryEnd, accepted = true;
-        }
-      }
-      if (accepted || endMarked) contour->AddNewPointDouble(start.X, start.Y, true);
-      if (accepted && !fit.Straight) contour->AddNewPointDouble(fit.Control.X, fit.Control.Y, false);
-      done += end - a;
-      a = std::max(end, a + 1);
-      UpdateProgress("Retrieving Contours", 11 + int32_t(RoundToInt(88.0 * double(done) / double(std::max<int64_t>(all, 1)))));
-    }
+    for (const TFittedPoint& p : points) contour->AddNewPointDouble(p.X, p.Y, p.OnCurve);
     contour->SetClosed(true);
-    if (contour->Count() > 0) result->Add(contour.release());
+    result->Add(contour.release());
   }
   fContours = std::move(result);
 }
@@ -489,14 +683,12 @@ void TBitmapToContours::Run() {
   UpdateProgress("Analyze Image", 1);
   CheckStop();
   UpdateProgress("Smooth Image", 3);
-  ApplyThreshold();
   Binarise();
   CheckStop();
   UpdateProgress("Erode or Dilate", 5);
   ErodeOrDilate();
   CheckStop();
   UpdateProgress("Retrieving Contours", 7);
-  MarkCorners();
   CheckStop();
   UpdateProgress("Retrieving Contours", 8);
   TraceBoundaries();
@@ -529,23 +721,25 @@ void TBitmapToContours::DoWork() {
   fContours->Clear();
   fStairs.clear();
   fErrorText.clear();
-  if (!fGrid) return;
+  if (fGrey.empty()) return;
+  auto release = [&] {
+    fGrey.clear();
+    fInk.reset();
+    fStairs.clear();
+  };
   try {
     Run();
   } catch (const EProgressThreadAborted&) {
-    fGrid.reset();
-    fStairs.clear();
+    release();
     throw;
   } catch (const std::exception&) {
     // A failed run is a failure: nothing traced reaches the callers.
-    fGrid.reset();
-    fStairs.clear();
+    release();
     fContours->Clear();
     UpdateProgress(kTooComplex, 100, true);
     throw Exception(kTooComplex);
   }
-  fGrid.reset();
-  fStairs.clear();
+  release();
 }
 
 TProgressThreadState TBitmapToContours::ExecuteWithoutMultiThreadingEx() {
@@ -574,13 +768,12 @@ const TBitmap32& TBitmapToContours::PreviewContours() {
   if (fSourceWidth <= 0 || fSourceHeight <= 0) return fPreviewBitmap;
   BuildGreyGrid();
   fContours->Clear();
-  ApplyThreshold();
   Binarise();
   ErodeOrDilate();
   for (int32_t y = 0; y < fSourceHeight; ++y)
     for (int32_t x = 0; x < fSourceWidth; ++x)
-      fPreviewBitmap.SetPixel(x, y, fGrid->GetValue(y, x) == 1 ? 0xFF000000u : 0xFFFFFFFFu);
-  fGrid.reset();
+      fPreviewBitmap.SetPixel(x, y, fInk->Ink(x, y) ? 0xFF000000u : 0xFFFFFFFFu);
+  fInk.reset();
   return fPreviewBitmap;
 }
 

@@ -18,7 +18,7 @@
 
 namespace vc {
 
-class TDynamicIntegerArray;
+class TInkPlane;
 
 // A point of a traced staircase; IsOncurve marks the end of a fitted
 // segment.
@@ -103,10 +103,8 @@ private:
   // The steps of the run; each raises on a fault.
   void Run();
   void BuildGreyGrid();
-  void ApplyThreshold();
   void Binarise();
   void ErodeOrDilate();
-  void MarkCorners();
   void TraceBoundaries();
   void DeleteOutOfSizeContours();
   void MarkSegmentEnds();
@@ -115,7 +113,10 @@ private:
   void CheckStop();
 
   std::unique_ptr<TOutlineContours> fContours;
-  std::unique_ptr<TDynamicIntegerArray> fGrid;
+  // The grey levels of the scaled source (Init), then the ink, one bit a
+  // pixel (the run).
+  std::vector<uint8_t> fGrey;
+  std::unique_ptr<TInkPlane> fInk;
   // The staircases of the run, before they become contours.
   std::vector<std::vector<TAdvancedTrueTypePoint>> fStairs;
   bool fInvertBitmap = false;

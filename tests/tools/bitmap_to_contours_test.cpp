@@ -1,6 +1,7 @@
 // The tracer on small drawn images: the staircase rules, the fit of straight
 // sides, directions of holes, thresholds, smoothing kernels, erosion and
-// dilation, placement for every origin, and hostile settings and sizes.
+// dilation, placement for every origin, hostile settings and sizes, and the
+// same shapes traced alike wherever they lie in the image.
 
 #include "tools/bitmap_to_contours_conversion_unit.h"
 
@@ -8,6 +9,8 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
+#include <tuple>
 
 namespace vc {
 namespace {
@@ -269,6 +272,66 @@ TEST(BitmapToContours, HostileSettingsAndSizes) {
     EXPECT_EQ(t.SourceWidth(), 7600);
     EXPECT_EQ(t.Contours().Count(), 0);
   }
+}
+
+// The ink is kept 64 pixels to a word: shapes that cross the words' edges,
+// touch the image's last column or fill whole words give exactly the
+// staircases of the same shapes elsewhere, moved by the offset, with every
+// filter, and several contours come out in the same order. (The fitted
+// curves are left out: their floating-point search may settle apart on
+// shapes at other coordinates.)
+TEST(BitmapToContours, ShapesTraceAlikeAtEveryOffset) {
+  std::mt19937 random(11);
+  // Blobs and holes: discs with rings cut out, and noise around them.
+  std::vector<std::vector<uint8_t>> shapes;
+  constexpr int32_t kSize = 70;
+  for (int n = 0; n < 3; ++n) {
+    std::vector<uint8_t> s(kSize * kSize);
+    const int32_t r = 20 + n * 6;
+    for (int32_t y = 0; y < kSize; ++y)
+      for (int32_t x = 0; x < kSize; ++x) {
+        const int32_t d = (x - 35) * (x - 35) + (y - 35) * (y - 35);
+        s[y * kSize + x] = (d < r * r && !(d > 100 && d < 200)) || random() % 23 == 0;
+      }
+    shapes.push_back(std::move(s));
+  }
+  const std::function<void(TBitmapToContours&)> settings[] = {
+      Pixels,
+      [](TBitmapToContours& t) { t.SetPixelTrace(true), t.SetSmoothFilter(1); },
+      [](TBitmapToContours& t) { t.SetPixelTrace(true), t.SetSmoothFilter(2); },
+      [](TBitmapToContours& t) { t.SetPixelTrace(true), t.SetErode(1); },
+      [](TBitmapToContours& t) { t.SetPixelTrace(true), t.SetErode(-1); },
+      [](TBitmapToContours& t) { t.SetPixelTrace(true), t.SetErode(3), t.SetSmoothFilter(1); },
+  };
+  for (size_t k = 0; k < shapes.size(); ++k)
+    for (size_t m = 0; m < std::size(settings); ++m) {
+      std::vector<std::vector<std::tuple<double, double, bool>>> reference;
+      for (int32_t offset : {3, 60, 64, 122, 128 + 58}) {
+        SCOPED_TRACE(testing::Message() << "shape " << k << ", setting " << m << ", offset " << offset);
+        // Two copies side by side, the second ending at the image's edge.
+        const int32_t width = offset + 2 * kSize + 1;
+        const TTrace t = Trace(Image(width, kSize + 4,
+                                     [&](int32_t x, int32_t y) {
+                                       const int32_t sx = (x - offset) % (kSize + 1), sy = y - 2;
+                                       return x >= offset && sx < kSize && sy >= 0 && sy < kSize &&
+                                              shapes[k][sy * kSize + sx];
+                                     }),
+                               settings[m]);
+        ASSERT_EQ(t.State, TProgressThreadState::tfCompleted);
+        std::vector<std::vector<std::tuple<double, double, bool>>> moved;
+        for (size_t c = 0; c < t.Contours.size(); ++c) {
+          moved.emplace_back();
+          for (size_t i = 0; i < t.Contours[c].size(); ++i)
+            moved.back().emplace_back(t.Contours[c][i].X - offset, t.Contours[c][i].Y, t.OnCurve[c][i]);
+        }
+        if (reference.empty()) {
+          ASSERT_FALSE(moved.empty());
+          reference = moved;
+          continue;
+        }
+        EXPECT_EQ(moved, reference);
+      }
+    }
 }
 
 }  // namespace

@@ -69,6 +69,35 @@ struct TScratchRecords {
   TCloseByInfo& OfRightGlyph(size_t aIndex) { return Scratch.Right[aIndex]; }
 };
 
+// The profiles of a measurement as coordinates and the per-entry work of
+// its matches, kept per thread.
+struct TMeasureScratch {
+  std::vector<double> RightX, RightY, LeftX, LeftY;
+  // Per entry: the smallest square, the smallest one met before it, and
+  // the partner it was met with.
+  std::vector<double> LeftBest, LeftBefore, RightBest, RightBefore;
+  std::vector<size_t> LeftAt, RightAt;
+  // The other profile's entries within reach of each row: From .. To - 1.
+  std::vector<size_t> From, To;
+  void Prepare(const TSideCoordinateList& aRights, const TSideCoordinateList& aLefts) {
+    auto fill = [](const TSideCoordinateList& aSide, std::vector<double>& aX, std::vector<double>& aY) {
+      aX.resize(aSide.size());
+      aY.resize(aSide.size());
+      for (size_t i = 0; i < aSide.size(); ++i) {
+        aX[i] = static_cast<double>(aSide[i].Coordinate.X);
+        aY[i] = static_cast<double>(aSide[i].Coordinate.Y);
+      }
+    };
+    fill(aRights, RightX, RightY);
+    fill(aLefts, LeftX, LeftY);
+  }
+};
+
+TMeasureScratch& MeasureScratch() {
+  thread_local TMeasureScratch scratch;
+  return scratch;
+}
+
 // The first entry of a profile (rows ascending) whose row is above aRow.
 size_t FirstRowAbove(const TSideCoordinateList& aProfile, double aRow) {
   return static_cast<size_t>(
@@ -244,18 +273,100 @@ TGapMeasure TCharacterRaster::Measure(const TCharacterRaster& aChar, double aSca
       }
     }
     minD = std::min(minD, std::sqrt(best));
-    // Then the matches, in the exhaustive order, over the row pairs closer
-    // than the farthest distance any count or band reads (with a margin far
-    // above the root's rounding, so that no such pair is missed).
+    // Then the matches of the row pairs closer than the farthest distance
+    // any count or band reads (with a margin far above the root's rounding,
+    // so that no such pair is missed). The root of the smallest square is
+    // the smallest root, so every entry keeps its smallest square, the
+    // partner met first with it in the exhaustive order, and the smallest
+    // square met before that partner: the match is that partner unless an
+    // earlier square has the same root (then the entry's rows are read
+    // again, which is rare).
     const double reach = minD + kCloseRange;
     const double reachSquared = reach * reach * (1 + 1e-9);
-    for (size_t i = 0; i < rights.size(); ++i) {
+    const size_t nr = rights.size(), nl = lefts.size();
+    TMeasureScratch& work = MeasureScratch();
+    work.Prepare(rights, lefts);
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    work.LeftBest.assign(nr, kNone);
+    work.LeftBefore.assign(nr, kNone);
+    work.LeftAt.assign(nr, 0);
+    work.RightBest.assign(nl, kNone);
+    work.RightBefore.assign(nl, kNone);
+    work.RightAt.assign(nl, 0);
+    work.From.resize(nr);
+    work.To.resize(nr);
+    const double* lx = work.LeftX.data();
+    const double* ly = work.LeftY.data();
+    double* rightBest = work.RightBest.data();
+    double* rightBefore = work.RightBefore.data();
+    size_t* rightAt = work.RightAt.data();
+    auto squareAt = [&](size_t i, size_t k) {
+      const double dx = (lx[k] - work.RightX[i]) + shift, dy = work.RightY[i] - ly[k];
+      return dx * dx + dy * dy;
+    };
+    // The rows within reach move down with the row (both ascend).
+    size_t from = 0, j = 0;
+    for (size_t i = 0; i < nr; ++i) {
       const int32_t row = rights[i].Coordinate.Y;
-      for (size_t j = FirstRowAbove(lefts, row - reach); j < lefts.size() && lefts[j].Coordinate.Y - row < reach;
-           ++j) {
-        const double d2 = squared(i, j);
-        if (d2 <= reachSquared) match(i, j, std::sqrt(d2));
+      const double above = row - reach;
+      while (from < nl && !(above < lefts[from].Coordinate.Y)) ++from;
+      j = std::max(j, from);
+      while (j < nl && lefts[j].Coordinate.Y - row < reach) ++j;
+      work.From[i] = from;
+      work.To[i] = j;
+      const double rx = work.RightX[i], ry = work.RightY[i];
+      double best = kNone, before = kNone;
+      size_t at = 0;
+      for (size_t k = from; k < j; ++k) {
+        const double dx = (lx[k] - rx) + shift, dy = ry - ly[k];
+        const double d2 = dx * dx + dy * dy;
+        if (d2 < best) {
+          before = best;
+          best = d2;
+          at = k;
+        }
+        if (d2 < rightBest[k]) {
+          rightBefore[k] = rightBest[k];
+          rightBest[k] = d2;
+          rightAt[k] = i;
+        }
       }
+      work.LeftBest[i] = best;
+      work.LeftBefore[i] = before;
+      work.LeftAt[i] = at;
+    }
+    // The largest square with the same root as aBest.
+    auto sameRoot = [&](double aBest, double aRoot) {
+      double high = aBest;
+      for (double next; (next = std::nextafter(high, kNone)) <= reachSquared && std::sqrt(next) == aRoot;)
+        high = next;
+      return high;
+    };
+    for (size_t i = 0; i < nr; ++i) {
+      const double best = work.LeftBest[i];
+      if (!(best <= reachSquared)) continue;
+      const double root = std::sqrt(best);
+      size_t at = work.LeftAt[i];
+      if (work.LeftBefore[i] <= sameRoot(best, root))
+        for (size_t k = work.From[i];; ++k)
+          if (squareAt(i, k) <= sameRoot(best, root)) {
+            at = k;
+            break;
+          }
+      TEdgeInfo::Match(aRecords.OfLeftGlyph(i), lefts[at].Coordinate, root);
+    }
+    for (size_t k = 0; k < nl; ++k) {
+      const double best = rightBest[k];
+      if (!(best <= reachSquared)) continue;
+      const double root = std::sqrt(best);
+      size_t at = rightAt[k];
+      if (rightBefore[k] <= sameRoot(best, root))
+        for (size_t i = 0;; ++i)
+          if (work.From[i] <= k && k < work.To[i] && squareAt(i, k) <= sameRoot(best, root)) {
+            at = i;
+            break;
+          }
+      TEdgeInfo::Match(aRecords.OfRightGlyph(k), rights[at].Coordinate, root);
     }
   }
 
@@ -620,26 +731,33 @@ bool TOpticalMetrics::DoCheckTerminated() {
 
 // ---- the spacing steps ------------------------------------------------------------
 
-void TOpticalMetrics::PrepareRow(int32_t aChar, const TCharList& aPartners, bool aCharOnRight) {
+void TOpticalMetrics::PrepareRows(const TCharList& aOuter, size_t aFrom, size_t aTo, const TCharList& aPartners,
+                                  bool aCharOnRight) {
   std::vector<std::pair<int32_t, int32_t>> pairs;
-  pairs.reserve(aPartners.size());
-  for (int32_t p : aPartners) pairs.emplace_back(aCharOnRight ? p : aChar, aCharOnRight ? aChar : p);
+  pairs.reserve((aTo - aFrom) * aPartners.size());
+  for (size_t i = aFrom; i < aTo; ++i)
+    for (int32_t p : aPartners) pairs.emplace_back(aCharOnRight ? p : aOuter[i], aCharOnRight ? aOuter[i] : p);
   PrepareCharPairs(pairs);
 }
 
-bool TOpticalMetrics::CollectValues(int32_t aChar, const TCharList& aPartners, bool aCharOnRight, size_t aIndex,
-                                    size_t aOuterCount, double aProgressStart, double aProgressEnd,
+bool TOpticalMetrics::CollectValues(const TCharList& aOuter, size_t aIndex, const TCharList& aPartners,
+                                    bool aCharOnRight, double aProgressStart, double aProgressEnd,
                                     std::vector<int32_t>& aValues) {
   aValues.clear();
   if (aPartners.empty()) return true;
-  PrepareRow(aChar, aPartners, aCharOnRight);
-  const std::string text = TranslateSnippetFmt(GlobalTextAnalyzingProgress, {CharText(aChar)});
+  const int32_t c = aOuter[aIndex];
+  const size_t outerCount = aOuter.size();
+  // The pairs of several rows are measured together, enough of them to keep
+  // every thread busy, and the rows then read from the cache.
+  const size_t block = std::max<size_t>(1, 4096 / aPartners.size());
+  if (aIndex % block == 0) PrepareRows(aOuter, aIndex, std::min(outerCount, aIndex + block), aPartners, aCharOnRight);
+  const std::string text = TranslateSnippetFmt(GlobalTextAnalyzingProgress, {CharText(c)});
   const double n = static_cast<double>(aPartners.size());
   for (size_t k = 0; k < aPartners.size(); ++k) {
     ReportProgress(text, aProgressStart + (aProgressEnd - aProgressStart) * (n * static_cast<double>(aIndex) + k) /
-                                              (n * static_cast<double>(aOuterCount)));
+                                              (n * static_cast<double>(outerCount)));
     if (DoCheckTerminated()) return false;
-    TKernPair* p = aCharOnRight ? KernValueOfChars(aPartners[k], aChar) : KernValueOfChars(aChar, aPartners[k]);
+    TKernPair* p = aCharOnRight ? KernValueOfChars(aPartners[k], c) : KernValueOfChars(c, aPartners[k]);
     if (p && p->Found) aValues.push_back(p->Value);
   }
   return true;
@@ -651,7 +769,7 @@ int32_t TOpticalMetrics::CalcAvgRSBByKernMetrics(TCharMetricsObjectList&, const 
   int64_t sum = 0, count = 0;
   std::vector<int32_t> values;
   for (size_t i = 0; i < aCharsLeft.size(); ++i) {
-    if (!CollectValues(aCharsLeft[i], aCharsRight, false, i, aCharsLeft.size(), aProgressStart, aProgressEnd, values))
+    if (!CollectValues(aCharsLeft, i, aCharsRight, false, aProgressStart, aProgressEnd, values))
       return 0;
     for (int32_t v : values) sum += v;
     count += static_cast<int64_t>(values.size());
@@ -665,7 +783,7 @@ void TOpticalMetrics::CalcSide(TCharMetricsObjectList& aList, const TCharList& a
   std::vector<int32_t> values;
   for (size_t i = 0; i < aOuter.size(); ++i) {
     const int32_t c = aOuter[i];
-    if (!CollectValues(c, aInner, aOuterOnRight, i, aOuter.size(), aProgressStart, aProgressEnd, values)) return;
+    if (!CollectValues(aOuter, i, aInner, aOuterOnRight, aProgressStart, aProgressEnd, values)) return;
     if (values.empty()) continue;
     const size_t n = values.size();
     int32_t result;

@@ -374,11 +374,12 @@ private:
                       bool aRequireSameBearings, bool aLeft);
   TGlyphClass* FindMatchingGlyphClass(const TGlyphClassReferenceList& aGlyphClasses, TGlyphContainer* aGlyph,
                                       const TCharList& aChars, bool aRequireSameBearings, bool aLeft);
-  // The found values of aChar's pairs with each of aPartners (aChar on the
-  // right with aCharOnRight); false when told to stop.
-  bool CollectValues(int32_t aChar, const TCharList& aPartners, bool aCharOnRight, size_t aIndex,
-                     size_t aOuterCount, double aProgressStart, double aProgressEnd, std::vector<int32_t>& aValues);
-  void PrepareRow(int32_t aChar, const TCharList& aPartners, bool aCharOnRight);
+  // The found values of the pairs of aOuter[aIndex] with each of aPartners
+  // (on the right with aCharOnRight); false when told to stop. The pairs of
+  // a block of rows from aIndex are measured first when aIndex starts one.
+  bool CollectValues(const TCharList& aOuter, size_t aIndex, const TCharList& aPartners, bool aCharOnRight,
+                     double aProgressStart, double aProgressEnd, std::vector<int32_t>& aValues);
+  void PrepareRows(const TCharList& aOuter, size_t aFrom, size_t aTo, const TCharList& aPartners, bool aCharOnRight);
   void CalcSide(TCharMetricsObjectList& aList, const TCharList& aOuter, const TCharList& aInner, bool aOuterOnRight,
                 int32_t aAverage, bool aInDoubles, double aProgressStart, double aProgressEnd);
 
