@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_alternating_pairs.h"
+#include "bench_paired_runs.h"
 #include "bench_reference_data.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_garbagecollector.h"
@@ -59,9 +59,10 @@ bool PeerSeconds(const char* aFont, vc::bench::TSeconds& aSeconds) {
 
 void BM_SpacingRun(benchmark::State& state) {
   vc::TFontContainer& font = Font(static_cast<int>(state.range(0)));
-  vc::bench::TAlternatingPairs pairs;
-  size_t entries = 0, pairCount = 0, index = 0;
-  bool peerFailed = false;
+  // Ours alone when FontForge's Python module is missing (TPairs leaves the
+  // peer out after its first failure).
+  vc::bench::TPairs pairs;
+  size_t entries = 0, pairCount = 0;
   for (auto _ : state) {
     vc::TOpticalMetrics engine(font, font.FontMasters().DefaultMaster());
     engine.SetUpemPerc(0.25);
@@ -72,18 +73,10 @@ void BM_SpacingRun(benchmark::State& state) {
     worker.OpticalMetrics = &engine;
     worker.vCharMetricsList = &list;
     auto ours = [&] { return vc::bench::TimeOnce([&] { worker.ExecuteByInkloom(); }); };
-    if (peerFailed || !pairs.Pair(index++, ours, [&](vc::bench::TSeconds& aPeer) {
-          return PeerSeconds(kFonts[state.range(0)], aPeer);
-        })) {
-      // Ours alone when FontForge's Python module is missing.
-      peerFailed = true;
-      const vc::bench::TSeconds s = ours();
-      pairs.Ours.Add(s.Wall, s.Cpu);
-    }
+    pairs.Add(ours, [&](vc::bench::TSeconds& aPeer) { return PeerSeconds(kFonts[state.range(0)], aPeer); });
     entries = static_cast<size_t>(list.Count());
     pairCount = static_cast<size_t>(engine.KerningPairs().Count());
   }
-  if (peerFailed) pairs.Peer = {};
   pairs.Report(state);
   state.counters["entries"] = static_cast<double>(entries);
   state.counters["pairs"] = static_cast<double>(pairCount);

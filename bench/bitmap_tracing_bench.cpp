@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_alternating_pairs.h"
+#include "bench_paired_runs.h"
 #include "tools/bitmap_to_contours_conversion_unit.h"
 #include "tools/qt/graphics_utils_ex.h"
 
@@ -120,12 +120,10 @@ void BM_TraceVsPotrace(benchmark::State& state) {
   if (!in.Ok) return state.SkipWithError("hb-view failed");
   const bool page = state.range(0) == 1;
   const double count = page ? 1.0 : double(in.Glyphs.size());
-  vc::bench::TAlternatingPairs pairs;
+  vc::bench::TPairs pairs;
   int64_t contours = 0;
-  size_t index = 0;
   for (auto _ : state) {
-    const bool ok = pairs.Pair(
-        index++,
+    pairs.Add(
         [&] {
           return vc::bench::TimeOnce([&] {
             contours = 0;
@@ -138,7 +136,7 @@ void BM_TraceVsPotrace(benchmark::State& state) {
         [&](vc::bench::TSeconds& aPeer) {
           return PotraceSeconds(in, page ? std::vector<std::string>{in.PagePgm} : in.GlyphPgms, aPeer);
         });
-    if (!ok) return state.SkipWithError("potrace failed");
+    if (pairs.PeerFailed()) return state.SkipWithError("potrace failed");
   }
   for (auto* side : {&pairs.Ours, &pairs.Peer})
     for (auto* v : {&side->Wall, &side->Cpu})
