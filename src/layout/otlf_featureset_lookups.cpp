@@ -536,7 +536,6 @@ void TAbstractFeatureSetLookup::ApplyToRunFull(TScriptSegment& aSegment, int32_t
   }
   for (TAbstractFeatureSetLookupSub* sub : SubTables()) sub->EndRun();
   aSegment.SetRunMode(false);
-  if (GetLookupKind() == lkGPOSCursive && (Flags() & lfRightToLeft)) aSegment.AlignCursive();
 }
 
 }  // namespace vc

@@ -155,8 +155,12 @@ void TOpenTypeFeatureSet::ApplyToRun(TScriptSegment& aScriptSegment, TOpenTypeFe
       language = candidate->DefaultLanguage();
       break;
     }
-  if (!script) {
-    script = Scripts().FindByTag(TOpenTypeScriptTag(MakeOTTag("DFLT")));
+  // Without the run's script: the default script, else Latin, where older
+  // fonts keep the features they mean for every script (a font kerned by a
+  // legacy kern table is one of them).
+  for (const char* fallback : {"DFLT", "dflt", "latn"}) {
+    if (script) break;
+    script = Scripts().FindByTag(TOpenTypeScriptTag(MakeOTTag(fallback)));
     language = script ? script->DefaultLanguage() : nullptr;
   }
   ApplyToRunSL(script, language, aScriptSegment, aFeatureTags, aAlternateIndex, aLayoutMode);
@@ -268,7 +272,7 @@ void TOpenTypeFeatureLanguage::ApplyInStages(const TFeatureSetLookupList& aLooku
   if (complex || joining)
     group(withRequested({"curs", "dist", "kern", "mark", "abvm", "blwm", "mkmk"}), TLookupType::ltGPOS);
   else
-    group(withRequested({"dist", "kern", "mark", "mkmk"}), TLookupType::ltGPOS);
+    group(withRequested({"curs", "dist", "kern", "mark", "mkmk"}), TLookupType::ltGPOS);
 }
 
 }  // namespace vc

@@ -57,13 +57,8 @@ inline void LayOutSingleLine(TGlyphRun& aRun) {
                      RunMetrics(aRun), false, false, TGlyphDrawMode::gdmMonochrome);
 }
 
-inline bool InCursiveChain(const TGlyphPositioning& aGlyph) {
-  return aGlyph.fConnectGlyphCursPrev || aGlyph.fConnectGlyphCursNext;
-}
-
 // "GLYPH X Y AX" per glyph of the segment in logical order; for a
-// right-to-left segment X is measured from its leftmost glyph origin. AX is
-// "-" inside cursive chains.
+// right-to-left segment X is measured from its leftmost glyph origin.
 inline std::vector<std::string> SegmentCells(const TScriptSegment& aSegment) {
   double shift = 0;
   if (!aSegment.IsLTR()) {
@@ -75,18 +70,15 @@ inline std::vector<std::string> SegmentCells(const TScriptSegment& aSegment) {
     const TGlyphPositioning& glyph = *aSegment.Items(i);
     std::ostringstream line;
     line << glyph.Glyph()->GlyphIndex() << " " << std::llround(glyph.fLeft - shift) << " "
-         << std::llround(-glyph.fBase) << " ";
-    if (InCursiveChain(glyph)) line << "-";
-    else line << std::llround(glyph.fRight - glyph.fLeft);
+         << std::llround(-glyph.fBase) << " " << std::llround(glyph.fRight - glyph.fLeft);
     lines.push_back(line.str());
   }
   return lines;
 }
 
 // hb-shape's lines in the same form: right to left measured from the
-// leftmost origin, AX "-" where aCursive says so.
-inline std::vector<std::string> HarfBuzzCells(const std::vector<std::string>& aLines, bool aRightToLeft,
-                                              const std::vector<bool>& aCursive) {
+// leftmost origin.
+inline std::vector<std::string> HarfBuzzCells(const std::vector<std::string>& aLines, bool aRightToLeft) {
   struct TRow {
     long Glyph, X, Y, AX;
   };
@@ -105,9 +97,7 @@ inline std::vector<std::string> HarfBuzzCells(const std::vector<std::string>& aL
   std::vector<std::string> lines;
   for (size_t i = 0; i < rows.size(); ++i) {
     std::ostringstream line;
-    line << rows[i].Glyph << " " << rows[i].X - shift << " " << rows[i].Y << " ";
-    if (i < aCursive.size() && aCursive[i]) line << "-";
-    else line << rows[i].AX;
+    line << rows[i].Glyph << " " << rows[i].X - shift << " " << rows[i].Y << " " << rows[i].AX;
     lines.push_back(line.str());
   }
   return lines;
@@ -123,9 +113,7 @@ inline std::vector<std::string> HarfBuzzCellsOf(const std::string& aFontPath, co
                                                         aSegment.IsLTR() ? "ltr" : "rtl", aFeatures, aVariations,
                                                         aText});
   aStatus = oracle.Status;
-  std::vector<bool> cursive;
-  for (int32_t i = 0; i < aSegment.Count(); ++i) cursive.push_back(InCursiveChain(*aSegment.Items(i)));
-  return HarfBuzzCells(oracle.Lines(), !aSegment.IsLTR(), cursive);
+  return HarfBuzzCells(oracle.Lines(), !aSegment.IsLTR());
 }
 
 // Whether some node under aNode shows aText.

@@ -63,15 +63,13 @@ protected:
     return *aRun.Items(0);
   }
   // hb-shape's cells of aText in aFont with aFeatures.
-  static std::vector<std::string> HarfBuzz(const std::string& aFont, const TScriptSegment& aSegment,
+  static std::vector<std::string> HarfBuzz(const std::string& aFont,
                                            const std::string& aText, const std::string& aScript,
                                            const std::string& aFeatures) {
     const testing::TOracleResult oracle =
         testing::RunOracle("layout/oracle/shape_oracle.py", {aFont, aScript, "ltr", aFeatures, "", aText});
     EXPECT_EQ(oracle.Status, 0);
-    std::vector<bool> cursive;
-    for (int32_t i = 0; i < aSegment.Count(); ++i) cursive.push_back(testing::InCursiveChain(*aSegment.Items(i)));
-    return testing::HarfBuzzCells(oracle.Lines(), false, cursive);
+    return testing::HarfBuzzCells(oracle.Lines(), false);
   }
   testing::TTempFolder fFolder{"vc-shaping-fea"};
   std::unique_ptr<testing::TImport> fImport;
@@ -107,7 +105,7 @@ TEST_F(ShapingFeaFixturesTest, LayoutModeMatchesHarfBuzz) {
     TGlyphRun run(&Font());
     TScriptSegment& segment = Shape(run, c.Text, c.Requested, true);
     testing::LayOutSingleLine(run);
-    EXPECT_EQ(testing::SegmentCells(segment), HarfBuzz(path, segment, c.Text, "Latn", ""));
+    EXPECT_EQ(testing::SegmentCells(segment), HarfBuzz(path, c.Text, "Latn", ""));
   }
 }
 
@@ -136,7 +134,7 @@ TEST_F(ShapingFeaFixturesTest, PositionalFormsOfGreekWords) {
   testing::LayOutSingleLine(run);
   // hb-shape counts the ranges in characters.
   const std::string forms = "init[0:1],medi[1:2],fina[2:3],isol[4:5],init[6:7],medi[7:9],fina[9:10]";
-  EXPECT_EQ(testing::SegmentCells(segment), HarfBuzz(path, segment, text, "Grek", forms));
+  EXPECT_EQ(testing::SegmentCells(segment), HarfBuzz(path, text, "Grek", forms));
 }
 
 // Twenty lookups that each double every a: shaping stops with an error
@@ -185,7 +183,7 @@ TEST_F(ShapingFeaFixturesTest, ASelfCallingLookupEnds) {
     Font().FeatureSet().ApplyToRun(*run.Items(0), tags, 0, true);
     testing::LayOutSingleLine(run);
     const std::vector<std::string> ours = testing::SegmentCells(*run.Items(0));
-    const std::vector<std::string> theirs = HarfBuzz(path, *run.Items(0), "aaaa", "Latn", "");
+    const std::vector<std::string> theirs = HarfBuzz(path, "aaaa", "Latn", "");
     if (ours == theirs) return std::string("same as hb-shape");
     std::string text = "ours:";
     for (const std::string& cell : ours) text += " " + cell;

@@ -35,6 +35,7 @@
 #include "support/fixture_files.h"
 #include "support/oracle.h"
 #include "support/requires.h"
+#include "tables/kern_converter.h"
 #include "variation/variation_axes.h"
 #include "views/preview_layout.h"
 
@@ -136,21 +137,17 @@ std::vector<long> Clusters(const TSmartText& aText, const TScriptSegment& aSegme
 
 struct TRow {
   long Glyph, Cluster, X, Y, Advance;
-  bool Cursive;
 };
 
 std::string Text(const std::vector<TRow>& aRows) {
   std::ostringstream out;
   for (const TRow& row : aRows) {
-    out << row.Glyph << "=" << row.Cluster << "@" << row.X << "," << row.Y;
-    if (row.Cursive) out << "+- ";
-    else out << "+" << row.Advance << " ";
+    out << row.Glyph << "=" << row.Cluster << "@" << row.X << "," << row.Y << "+" << row.Advance << " ";
   }
   return out.str();
 }
 
-// Our rows: X from the segment's leftmost origin, Y up, the advance "-"
-// inside cursive chains (ours there is the glyph's cell).
+// Our rows: X from the segment's leftmost origin, Y up.
 std::vector<TRow> OurRows(const TSmartText& aText, const TScriptSegment& aSegment) {
   const std::vector<long> clusters = Clusters(aText, aSegment);
   double left = std::numeric_limits<double>::max();
@@ -159,14 +156,13 @@ std::vector<TRow> OurRows(const TSmartText& aText, const TScriptSegment& aSegmen
   for (int32_t i = 0; i < aSegment.Count(); ++i) {
     const TGlyphPositioning& g = *aSegment.Items(i);
     rows.push_back({static_cast<long>(g.Glyph()->GlyphIndex()), clusters[size_t(i)], std::lround(g.fLeft - left),
-                    std::lround(-g.fBase), std::lround(g.fRight - g.fLeft), testing::InCursiveChain(g)});
+                    std::lround(-g.fBase), std::lround(g.fRight - g.fLeft)});
   }
   return rows;
 }
 
-// hb-shape's rows in the same form (aCursive: which of ours are in chains).
-std::vector<TRow> HarfBuzzRows(const std::vector<std::string>& aLines, bool aRightToLeft,
-                               const std::vector<TRow>& aOurs) {
+// hb-shape's rows in the same form.
+std::vector<TRow> HarfBuzzRows(const std::vector<std::string>& aLines, bool aRightToLeft) {
   struct TGlyph {
     long G, Cl, Ax, Ay, Dx, Dy;
   };
@@ -182,16 +178,13 @@ std::vector<TRow> HarfBuzzRows(const std::vector<std::string>& aLines, bool aRig
   long pen = 0, penY = 0;
   for (size_t v = 0; v < glyphs.size(); ++v) {
     const size_t i = aRightToLeft ? glyphs.size() - 1 - v : v;
-    rows[i] = {glyphs[i].G, glyphs[i].Cl, pen + glyphs[i].Dx, penY + glyphs[i].Dy, glyphs[i].Ax, false};
+    rows[i] = {glyphs[i].G, glyphs[i].Cl, pen + glyphs[i].Dx, penY + glyphs[i].Dy, glyphs[i].Ax};
     pen += glyphs[i].Ax;
     penY += glyphs[i].Ay;
   }
   long left = std::numeric_limits<long>::max();
   for (const TRow& row : rows) left = std::min(left, row.X);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    rows[i].X -= left;
-    rows[i].Cursive = i < aOurs.size() && aOurs[i].Cursive;
-  }
+  for (TRow& row : rows) row.X -= left;
   return rows;
 }
 
@@ -255,13 +248,16 @@ protected:
     testing::LayOutSingleLine(run);
     const TScriptSegment& segment = *run.Items(0);
     const std::vector<TRow> ours = OurRows(text, segment);
-    const testing::TOracleResult oracle =
-        testing::RunOracleCached("tables/oracle/hb_shape_json.py",
-                                 {aPath, aCase.Script, aCase.HbLanguage, segment.IsLTR() ? "ltr" : "rtl",
-                                  aCase.Features, aCase.Variations, aCase.Text});
+    // A font kerned by a legacy kern table is held as GPOS pair kerning:
+    // hb-shape is given that form (it splits a kern table's pair between
+    // the two glyphs, which moves no glyph but changes both advances).
+    std::vector<std::string> arguments{aPath, aCase.Script, aCase.HbLanguage, segment.IsLTR() ? "ltr" : "rtl",
+                                       aCase.Features, aCase.Variations, aCase.Text};
+    if (aFont.FeatureSet().Lookups().FindByName(TKerningConverter::kLookupName)) arguments.push_back("gpos-kern");
+    const testing::TOracleResult oracle = testing::RunOracleCached("tables/oracle/hb_shape_json.py", arguments);
     if (oracle.Status != 0) return false;
     aOurs = Text(ours);
-    aTheirs = Text(HarfBuzzRows(oracle.Lines(), !segment.IsLTR(), ours));
+    aTheirs = Text(HarfBuzzRows(oracle.Lines(), !segment.IsLTR()));
     return true;
   }
 
@@ -302,6 +298,23 @@ const TMatchCase kCases[] = {
     // of the four glyphs; the fatha on the last lam.
     {"LigatureOfASplitLamWithFatha", "ligmark.ttf", true, ARAB, "", "",
      "\xD8\xA7\xD9\x84\xD9\x84\xD9\x8E"},
+    // 3. Cursive chains: along the line through the advances (so that a
+    // later adjustment moves the rest of the chain), across it as offsets
+    // from the parent summed once after all lookups. Left to right ('curs'
+    // is on in every script) with an offset before the join and a pair
+    // adjustment inside the chain; right to left with the exit glyph as
+    // parent, and with the entry glyph as parent (RightToLeft flag, a
+    // single adjustment after the join); a later lookup that hangs the
+    // chain's end from another glyph turns the chain round; a mark on a
+    // glyph of the chain follows it.
+    {"CursiveChainLeftToRight", "chains.ttf", true, LATN, "", "", "abc"},
+    {"CursiveChainLeftToRightTwice", "chains.ttf", true, LATN, "", "", "abcab"},
+    {"CursiveChainTurnedRoundByALaterLookup", "chains.ttf", true, LATN, "", "", "abcd"},
+    {"CursiveChainStopsAtAMarkItDoesNotIgnore", "chains.ttf", true, ARAB, "", "",
+     "\xD8\xA8\xD9\x8E\xD8\xAA\xD8\xAD"},
+    {"CursiveChainRightToLeft", "chains.ttf", true, ARAB, "", "", "\xD8\xA8\xD8\xAA\xD8\xAD"},
+    {"CursiveChainRightToLeftFlag", "chain.ttf", true, ARAB, "", "", "\xD8\xA8\xD8\xAA\xD8\xAD"},
+    {"CursiveChainWithAMark", "chain.ttf", true, ARAB, "", "", "\xD8\xA8\xD9\x8E\xD8\xAA\xD8\xAD"},
     // 4. A nested rule whose input reaches past its parent's input.
     {"NestedRulePastTheParentInput", "nested.ttf", true, LATN, "", "", "abc"},
     // 5. Arabic stages: 'rlig', then 'calt', then 'liga'.
@@ -343,6 +356,12 @@ const TMatchCase kCases[] = {
     {"MarkAdvancesByTheGlyphClass", "markclass.ttf", true, LATN, "", "", "a\xCC\x81\xCC\x80" "b"},
     {"MarkAdvancesByTheCategoryWithoutGlyphClasses", "noclass.ttf", true, LATN, "", "",
      "a\xCC\x81\xE2\x83\x9D\xCC\x80" "b"},
+    // Lookup flags where the font has no glyph classes: IgnoreMarks skips a
+    // nonspacing mark (Mn), not an enclosing one (Me).
+    {"IgnoreMarksWithoutGlyphClassesSkipsANonspacingMark", "noclassflags.ttf", true, LATN, "", "",
+     "a\xCC\x81" "b"},
+    {"IgnoreMarksWithoutGlyphClassesKeepsAnEnclosingMark", "noclassflags.ttf", true, LATN, "", "",
+     "a\xE2\x83\x9D" "b"},
 };
 
 // ---- the sweep over installed fonts

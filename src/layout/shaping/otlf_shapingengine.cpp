@@ -131,6 +131,16 @@ void TGlyphPositioning::SetGlyph(TGlyphContainer* aGlyph, TBaseLayer* aLayer) {
 
 bool TGlyphPositioning::ActsAsMark() const { return fGlyph->OTTypeUsed() == TGlyphOpenTypeType::gotMark; }
 
+TGlyphOpenTypeType TGlyphPositioning::LookupClass() const {
+  using T = TGlyphOpenTypeType;
+  const T type = fGlyph->OTTypeUsed();
+  if (type != T::gotUnassigned || !fScriptSegment || !fScriptSegment->Root() ||
+      fScriptSegment->Root()->FontHasGlyphClasses())
+    return type;
+  if (fComponentCount > 0) return T::gotLigature;
+  return fOriginalGeneralCategory == TGeneralCategory::gcNonspacingMark && !fDefaultIgnorable ? T::gotMark : T::gotBase;
+}
+
 void TGlyphPositioning::SetLayoutPosValue(const TOTGPOSValue& aValue) {
   fXAdvance = static_cast<int16_t>(fXAdvance + aValue.XAdvance());
   fYAdvance = static_cast<int16_t>(fYAdvance + aValue.YAdvance());
@@ -138,47 +148,63 @@ void TGlyphPositioning::SetLayoutPosValue(const TOTGPOSValue& aValue) {
   fYPlacement = static_cast<int16_t>(fYPlacement + aValue.YPlacement());
 }
 
-void TGlyphPositioning::SetLayoutPosMark(TGlyphPositioning* aBase, int32_t aDiffX, int32_t aDiffY, bool aIsCursive,
-                                         bool aVerticalAdjustFirst) {
+void TGlyphPositioning::SetLayoutPosMark(TGlyphPositioning* aBase, int32_t aDiffX, int32_t aDiffY) {
   fPlacementGlyphAdjkPos = nullptr;
-  if (aIsCursive) {
-    fConnectGlyphCursPrev = aBase;
-    if (aBase) aBase->fConnectGlyphCursNext = this;
-    fPlacementGlyphMarkPos = nullptr;
-    if (aVerticalAdjustFirst) {
-      fCursiveAdjust = true;
-      SequenceNeedsCursAlignment();
-    }
-  } else {
-    if (fConnectGlyphCursPrev) {
-      if (fConnectGlyphCursPrev->fConnectGlyphCursNext == this) fConnectGlyphCursPrev->fConnectGlyphCursNext = nullptr;
-      fConnectGlyphCursPrev = nullptr;
-    }
-    fPlacementGlyphMarkPos = aBase;
-  }
+  fCursiveParent = nullptr;
+  fPlacementGlyphMarkPos = aBase;
   fXPlacementMrk = static_cast<int16_t>(aDiffX);
   fYPlacement = static_cast<int16_t>(aDiffY);
   fXPlacementVal = 0;
 }
 
-void TGlyphPositioning::CursForceBaseline() {
-  // The walk is bounded by the segment's size, so a damaged chain cannot
-  // loop.
-  int32_t steps = fScriptSegment ? fScriptSegment->Count() : 0;
-  int32_t sum = 0;
-  TGlyphPositioning* glyph = this;
-  while (glyph->fConnectGlyphCursPrev && steps-- > 0) {
-    sum += glyph->fYPlacement;
-    glyph = glyph->fConnectGlyphCursPrev;
-  }
-  if (glyph != this) glyph->fYPlacement = static_cast<int16_t>(-sum);
-}
+namespace {
 
-void TGlyphPositioning::SequenceNeedsCursAlignment() {
-  int32_t steps = fScriptSegment ? fScriptSegment->Count() : 0;
-  TGlyphPositioning* glyph = this;
-  while (glyph->fConnectGlyphCursPrev && steps-- > 0) glyph = glyph->fConnectGlyphCursPrev;
-  glyph->NeedsCursAlignment = true;
+int16_t Clamp16(int32_t aValue) { return static_cast<int16_t>(std::clamp(aValue, -32768, 32767)); }
+
+}  // namespace
+
+void TGlyphPositioning::SetLayoutPosCursive(TGlyphPositioning* aExit, const TPoint& aExitAnchor,
+                                            const TPoint& aEntryAnchor, bool aLeftToRight, bool aRightToLeftFlag) {
+  if (!aExit || aExit == this) return;
+  // Along the line: the advances carry the join, so that whatever moves a
+  // glyph of the chain later (a pair adjustment, say) moves the rest too.
+  if (aLeftToRight) {
+    aExit->fXAdvance = Clamp16(aExitAnchor.X + aExit->fXPlacementVal - aExit->AdvanceWidth());
+    const int32_t d = aEntryAnchor.X + fXPlacementVal;
+    fXAdvance = Clamp16(fXAdvance - d);
+    fXPlacementVal = Clamp16(fXPlacementVal - d);
+  } else {
+    const int32_t d = aExitAnchor.X + aExit->fXPlacementVal;
+    aExit->fXAdvance = Clamp16(aExit->fXAdvance - d);
+    aExit->fXPlacementVal = Clamp16(aExit->fXPlacementVal - d);
+    fXAdvance = Clamp16(aEntryAnchor.X + fXPlacementVal - AdvanceWidth());
+  }
+  // Across the line: the child hangs from its parent.
+  TGlyphPositioning* child = aRightToLeftFlag ? aExit : this;
+  TGlyphPositioning* parent = aRightToLeftFlag ? this : aExit;
+  const int32_t offsetY = aRightToLeftFlag ? aEntryAnchor.Y - aExitAnchor.Y : aExitAnchor.Y - aEntryAnchor.Y;
+  // The child's old chain (up to the new parent, should that lie on it)
+  // turns round and hangs from the child. The walk is bounded by the
+  // segment's size, so a damaged chain cannot loop.
+  std::vector<TGlyphPositioning*> chain{child};
+  size_t steps = fScriptSegment ? static_cast<size_t>(fScriptSegment->Count()) : 0;
+  for (TGlyphPositioning* up = child->fCursiveParent; up && up != parent && chain.size() <= steps;
+       up = up->fCursiveParent)
+    chain.push_back(up);
+  for (size_t k = chain.size() - 1; k > 0; --k) {
+    chain[k]->fYPlacement = Clamp16(-chain[k - 1]->fYPlacement);
+    chain[k]->fCursiveParent = chain[k - 1];
+  }
+  child->fCursiveParent = parent;
+  child->fPlacementGlyphMarkPos = nullptr;
+  child->fPlacementGlyphAdjkPos = nullptr;
+  child->fXPlacementMrk = 0;
+  child->fYPlacement = Clamp16(offsetY);
+  // A parent that hung from the child comes loose.
+  if (parent->fCursiveParent == child) {
+    parent->fCursiveParent = nullptr;
+    parent->fYPlacement = 0;
+  }
 }
 
 void TGlyphPositioning::ResetPosition() {

@@ -77,15 +77,28 @@ public:
   // The entry shows aGlyph instead; its layer instance is made anew.
   void SetGlyph(TGlyphContainer* aGlyph, TBaseLayer* aLayer);
   bool ActsAsMark() const;
+  // The class lookup flags and attachment see: the glyph's own, or for an
+  // unassigned glyph in a font without glyph classes one taken from the
+  // text: a ligature the run formed, a mark for a nonspacing mark that is
+  // no default ignorable, else a base.
+  TGlyphOpenTypeType LookupClass() const;
   bool IsNewLine() const { return fOriginalCodepoint == 10; }
   bool IsSpaceChar() const { return fOriginalGeneralCategory == TGeneralCategory::gcSpaceSeparator; }
   // Adds the value's four fields to the adjustments.
   void SetLayoutPosValue(const TOTGPOSValue& aValue);
-  // Attaches to a base (or cursive neighbour) with the anchor difference.
-  void SetLayoutPosMark(TGlyphPositioning* aBase, int32_t aDiffX, int32_t aDiffY, bool aIsCursive,
-                        bool aVerticalAdjustFirst);
-  void CursForceBaseline();
-  void SequenceNeedsCursAlignment();
+  // Attaches as a mark to aBase with the anchor difference; leaves a
+  // cursive chain.
+  void SetLayoutPosMark(TGlyphPositioning* aBase, int32_t aDiffX, int32_t aDiffY);
+  // Joins this glyph's entry anchor to the exit anchor of aExit, the glyph
+  // before it in the run. Along the line the join goes through the advances
+  // and offsets: left to right, aExit's advance ends at its exit anchor and
+  // this glyph moves back by its entry anchor; right to left the mirror.
+  // Across the line one of the two hangs at an offset from the other (its
+  // cursive parent): this glyph from aExit, or aExit from this glyph under
+  // the RightToLeft lookup flag (aRightToLeftFlag). A glyph that already
+  // had a parent turns its old chain round so that the chain follows.
+  void SetLayoutPosCursive(TGlyphPositioning* aExit, const TPoint& aExitAnchor, const TPoint& aEntryAnchor,
+                           bool aLeftToRight, bool aRightToLeftFlag);
   // Left edge and baseline 0, the adjustments 0, the outline box invalid.
   void ResetPosition();
   TOTLFDebugActionBase* LastAction() const { return fActions.Last(); }
@@ -128,11 +141,10 @@ public:
   int16_t fXPlacementMrk = 0;
   int16_t fYPlacement = 0;
   TGlyphPositioning* fPlacementGlyphMarkPos = nullptr;
-  TGlyphPositioning* fConnectGlyphCursNext = nullptr;
-  TGlyphPositioning* fConnectGlyphCursPrev = nullptr;
+  // The glyph of a cursive chain this one hangs from: fYPlacement is then
+  // the offset from it, and the layout adds the offsets along the chain.
+  TGlyphPositioning* fCursiveParent = nullptr;
   TGlyphPositioning* fPlacementGlyphAdjkPos = nullptr;
-  bool fCursiveAdjust = false;
-  bool NeedsCursAlignment = false;
   // Ligature numbering: a ligature formed here has a number (above 0) and
   // its count of components; a mark inside it (or after it) the same
   // number and the component it stands on, counted from 1 (0: none).

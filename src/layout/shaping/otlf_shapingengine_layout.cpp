@@ -148,6 +148,45 @@ void TScriptSegment::MoveGlyphs(int32_t aFirst, int32_t aLast, double aDX, doubl
   }
 }
 
+std::vector<int32_t> TScriptSegment::ChainOffsetsY() const {
+  const size_t n = fItems.size();
+  std::vector<int32_t> offsets(n, 0);
+  std::vector<char> done(n, 0);
+  for (size_t i = 0; i < n; ++i) offsets[i] = fItems[i]->fYPlacement;
+  if (std::none_of(fItems.begin(), fItems.end(), [](const auto& aGlyph) { return aGlyph->fCursiveParent != nullptr; }))
+    return offsets;
+  std::unordered_map<const TGlyphPositioning*, size_t> indexOf;
+  indexOf.reserve(n);
+  for (size_t i = 0; i < n; ++i) indexOf.emplace(fItems[i].get(), i);
+  // Each chain is walked up to a glyph already summed (or its head) and
+  // summed on the way back, so every glyph is summed once; a parent outside
+  // the segment or a loop ends the walk.
+  std::vector<size_t> path;
+  for (size_t i = 0; i < n; ++i) {
+    if (done[i]) continue;
+    path.clear();
+    int32_t above = 0;
+    for (size_t at = i;;) {
+      done[at] = 2;  // on the path
+      path.push_back(at);
+      const TGlyphPositioning* parent = fItems[at]->fCursiveParent;
+      const auto found = parent ? indexOf.find(parent) : indexOf.end();
+      if (found == indexOf.end() || done[found->second] == 2) break;
+      if (done[found->second] == 1) {
+        above = offsets[found->second];
+        break;
+      }
+      at = found->second;
+    }
+    for (size_t k = path.size(); k-- > 0;) {
+      above += offsets[path[k]];
+      offsets[path[k]] = above;
+      done[path[k]] = 1;
+    }
+  }
+  return offsets;
+}
+
 TDoubleRect TScriptSegment::GetExtent(int32_t aFirst, int32_t aLast) const {
   TDoubleRect extent{};
   if (!ValidIndex(aFirst)) return extent;
@@ -200,26 +239,27 @@ void TScriptSegment::CalcPositions(const TRect& aRect, double aScale, const TPoi
     const auto width = [&](const TGlyphPositioning& aGlyph) {
       return (aGlyph.AdvanceWidth() + aGlyph.fXAdvance) * aScale;
     };
-    const auto placeLeftToRight = [&](TGlyphPositioning& aGlyph) {
-      const TGlyphPositioning* base =
-          aGlyph.fConnectGlyphCursPrev ? aGlyph.fConnectGlyphCursPrev : aGlyph.fPlacementGlyphMarkPos;
-      double left = penX, baseLine = penY;
+    // X from the pen (cursive joins are in the advances), Y from the chain;
+    // a mark from its base's cell.
+    const std::vector<int32_t> offsetsY = ChainOffsetsY();
+    const auto place = [&](int32_t aIndex, double aPenX, bool aLeftToRight) {
+      TGlyphPositioning& glyph = *fItems[static_cast<size_t>(aIndex)];
+      const TGlyphPositioning* base = glyph.fPlacementGlyphMarkPos;
+      double left = aPenX, baseLine = penY;
       if (base) {
         left = base->fLeft;
         baseLine = base->fBase;
-        if (aGlyph.fPlacementGlyphAdjkPos) left += width(*base);
+        if (aLeftToRight && glyph.fPlacementGlyphAdjkPos) left += width(*base);
+        left += glyph.fXPlacementMrk * aScale;
       }
-      left += aGlyph.fXPlacementMrk * aScale;
-      baseLine -= aGlyph.fYPlacement * aScale;
-      // The pen follows a cursive chain; past an attached mark it moves on
-      // by the mark's own advance (0 for a mark of the mark class).
-      if (aGlyph.fConnectGlyphCursPrev) {
-        if (aGlyph.AdvanceWidth() != 0 || aGlyph.fXAdvance != 0) penX = left + width(aGlyph);
-      } else {
-        penX += width(aGlyph);
-      }
-      aGlyph.fLeft = left + aGlyph.fXPlacementVal * aScale;
-      aGlyph.fBase = baseLine;
+      glyph.fLeft = left + glyph.fXPlacementVal * aScale;
+      glyph.fBase = baseLine - offsetsY[static_cast<size_t>(aIndex)] * aScale;
+    };
+    // The pen moves on by each glyph's own advance, also past an attached
+    // mark (0 for a mark of the mark class).
+    const auto placeLeftToRight = [&](int32_t aIndex) {
+      place(aIndex, penX, true);
+      penX += width(*fItems[static_cast<size_t>(aIndex)]);
     };
     bool leftToRight = IsLTR();
     for (int32_t i = 0; i < n; ++i) {
@@ -228,7 +268,7 @@ void TScriptSegment::CalcPositions(const TRect& aRect, double aScale, const TPoi
       if (bidi == TBidiClass::bcLeftToRight) leftToRight = true;
       else if (IsRightToLeftClass(bidi)) leftToRight = false;
       if (leftToRight) {
-        placeLeftToRight(glyph);
+        placeLeftToRight(i);
         continue;
       }
       if (IsNumberClass(bidi)) {
@@ -251,7 +291,7 @@ void TScriptSegment::CalcPositions(const TRect& aRect, double aScale, const TPoi
           break;
         }
         const double start = penX;
-        for (int32_t k = i; k < end; ++k) placeLeftToRight(*fItems[static_cast<size_t>(k)]);
+        for (int32_t k = i; k < end; ++k) placeLeftToRight(k);
         const double blockWidth = penX - start;
         MoveGlyphs(i, end - 1, -blockWidth, 0);
         penX = start - blockWidth;
@@ -259,15 +299,7 @@ void TScriptSegment::CalcPositions(const TRect& aRect, double aScale, const TPoi
         continue;
       }
       penX -= width(glyph);
-      const TGlyphPositioning* base =
-          glyph.fConnectGlyphCursPrev ? glyph.fConnectGlyphCursPrev : glyph.fPlacementGlyphMarkPos;
-      double left = base ? base->fLeft : penX;
-      double baseLine = base ? base->fBase : penY;
-      baseLine -= glyph.fYPlacement * aScale;
-      left += glyph.fXPlacementMrk * aScale;
-      if (glyph.fConnectGlyphCursPrev) penX = left;
-      glyph.fLeft = left + glyph.fXPlacementVal * aScale;
-      glyph.fBase = baseLine;
+      place(i, penX, false);
     }
   }
 

@@ -274,7 +274,7 @@ bool TScriptSegment::DoProcess(uint32_t aFeatureTag, int32_t aIndex) const {
 
 bool TScriptSegment::IgnoreGlyph(int32_t aIndex, uint16_t aFlags, const TGlyphClass* aFilterClass) const {
   const TGlyphContainer* glyph = Items(aIndex)->Glyph();
-  switch (glyph->OTTypeUsed()) {
+  switch (Items(aIndex)->LookupClass()) {
     case TGlyphOpenTypeType::gotBase: return (aFlags & 0x0002) != 0;
     case TGlyphOpenTypeType::gotLigature: return (aFlags & 0x0004) != 0;
     case TGlyphOpenTypeType::gotMark:
@@ -304,7 +304,7 @@ int32_t TScriptSegment::GetPrecedingBaseGlyph(int32_t aIndex, uint16_t aFlags, c
   if (!ValidIndex(aIndex - 1)) return -1;
   for (int32_t i = aIndex - 1; i >= 0; --i) {
     if (Items(i)->fSkippedIgnorable || IgnoreGlyph(i, aFlags, aGlyphClass)) continue;
-    const T type = Items(i)->Glyph()->OTTypeUsed();
+    const T type = Items(i)->LookupClass();
     switch (aType) {
       case 3:
         if (type == T::gotUnassigned || type == T::gotBase || type == T::gotLigature || type == T::gziZavionent) return i;
@@ -312,12 +312,10 @@ int32_t TScriptSegment::GetPrecedingBaseGlyph(int32_t aIndex, uint16_t aFlags, c
         return -1;
       case 4: return type == T::gotMark || type == T::gotUnassigned ? i : -1;
       case 6:
-        if (type == T::gotLigature || type == T::gotUnassigned) return i;
+        // Without glyph classes any glyph of the font may be a ligature.
+        if (type == T::gotLigature || Items(i)->Glyph()->OTTypeUsed() == T::gotUnassigned) return i;
         if (type == T::gotMark) continue;
         return -1;
-      case 7:
-        if (type == T::gotUnassigned || type == T::gotBase || type == T::gotLigature || type == T::gziZavionent) return i;
-        continue;
       default: return i;
     }
   }
@@ -404,13 +402,17 @@ void TScriptSegment::StorePair(int32_t aIndex, int32_t aNextIndex, const TAbstra
 void TScriptSegment::StoreMark(int32_t aIndex, int32_t aNextIndex, const TAbstractFeatureSetObject* aBase,
                                const TAbstractFeatureSetObject* aMark, TGlyphContainer* aFirst,
                                TGlyphContainer* aSecond, int32_t aComponentIndex, const TOTGPOSAnchor* aAnchorFirst,
-                               const TOTGPOSAnchor* aAnchorSecond, bool aIsCursive, bool aVerticalAdjustFirst) {
+                               const TOTGPOSAnchor* aAnchorSecond, bool aIsCursive, bool aRightToLeftFlag) {
   TGlyphPositioning* base = Items(aIndex);
   TGlyphPositioning* mark = Items(aNextIndex);
   std::string info;
   if (TOTGPOSAnchor::IsSet(aAnchorFirst) && TOTGPOSAnchor::IsSet(aAnchorSecond)) {
     const TPoint diff = aAnchorFirst->Diff(*aAnchorSecond);
-    mark->SetLayoutPosMark(base, diff.X, diff.Y, aIsCursive, aVerticalAdjustFirst);
+    if (aIsCursive)
+      mark->SetLayoutPosCursive(base, {aAnchorFirst->XCoord(), aAnchorFirst->YCoord()},
+                                {aAnchorSecond->XCoord(), aAnchorSecond->YCoord()}, IsLTR(), aRightToLeftFlag);
+    else
+      mark->SetLayoutPosMark(base, diff.X, diff.Y);
     if (fDebugData) info = SafeFormat("(%d, %d)", {static_cast<int>(diff.X), static_cast<int>(diff.Y)});
   } else if (fDebugData) {
     info = "(NULL)";
@@ -576,18 +578,6 @@ void TScriptSegment::StoreSubstitutionLigature(int32_t aIndex, const TAbstractFe
     Attach(fDebugData->StoreSubstitution(at, aItem, nullptr, aGlyphOutput, names, aGlyphOutput->Name()), {ligature});
   }
   AdvanceRunIndex(aIndex);
-}
-
-void TScriptSegment::AlignCursive() {
-  for (const auto& head : fItems) {
-    if (head->fConnectGlyphCursPrev || !head->NeedsCursAlignment) continue;
-    TGlyphPositioning* last = nullptr;
-    int32_t steps = Count();
-    for (TGlyphPositioning* glyph = head->fConnectGlyphCursNext; glyph && steps-- > 0; glyph = glyph->fConnectGlyphCursNext)
-      if (glyph->fCursiveAdjust) last = glyph;
-    if (last) last->CursForceBaseline();
-  }
-  for (const auto& glyph : fItems) glyph->NeedsCursAlignment = false;
 }
 
 }  // namespace vc

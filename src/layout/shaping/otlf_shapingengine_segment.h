@@ -216,10 +216,13 @@ public:
   void StorePair(int32_t aIndex, int32_t aNextIndex, const TAbstractFeatureSetObject* aItem, TGlyphContainer* aFirst,
                  TGlyphContainer* aSecond, const TOTGPOSValue& aValueFirst, const TOTGPOSValue& aValueSecond,
                  bool aValueFormat2IsAvailable);
+  // The glyph at aNextIndex attached to the one at aIndex by their anchors:
+  // as a mark, or with aIsCursive as the entry side of a cursive join
+  // (aRightToLeftFlag: the lookup's RightToLeft flag).
   void StoreMark(int32_t aIndex, int32_t aNextIndex, const TAbstractFeatureSetObject* aBase,
                  const TAbstractFeatureSetObject* aMark, TGlyphContainer* aFirst, TGlyphContainer* aSecond,
                  int32_t aComponentIndex, const TOTGPOSAnchor* aAnchorFirst, const TOTGPOSAnchor* aAnchorSecond,
-                 bool aIsCursive, bool aVerticalAdjustFirst);
+                 bool aIsCursive, bool aRightToLeftFlag);
   void StoreSubstitutionSingle(int32_t aIndex, const TAbstractFeatureSetObject* aItem, TGlyphContainer* aInput,
                                TGlyphContainer* aOutput);
   // aOutputs in output order (may be empty: the glyph is deleted).
@@ -250,7 +253,10 @@ public:
   // marks inside it (and after it, when they stood on its last component).
   void NumberLigatureMarks(const TGlyphPositioningList& aComponents, TGlyphPositioning& aLigature);
   void CalcComponentIndex() {}
-  void AlignCursive();
+  // Per glyph its offset across the line (font units, y up): its own
+  // fYPlacement plus those of the glyphs it hangs from along a cursive
+  // chain, summed once for the whole segment.
+  std::vector<int32_t> ChainOffsetsY() const;
   // Whether an empty multiple substitution removed the current glyph: the
   // lookup loop then does not step past the glyph that took its place.
   bool TakeDeletedCurrent();

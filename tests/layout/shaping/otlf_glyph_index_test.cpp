@@ -135,7 +135,8 @@ TEST_F(GlyphIndexTest, CursiveAndReverseChainingFollowTheirClasses) {
   sub.Bases().Add(Cls("a"));
   sub.Bases().Add(Cls("b"));
   sub.Marks().Add(Cls("b"));
-  // Each glyph: the glyph it is joined to and the offset, "-" for none.
+  // Each glyph: the glyph it hangs from and the offset from it, "-" for
+  // none.
   const auto joins = [&](const char* aText) {
     Shape(cursive, aText);
     std::string out;
@@ -143,20 +144,18 @@ TEST_F(GlyphIndexTest, CursiveAndReverseChainingFollowTheirClasses) {
     for (int32_t i = 0; i < segment.Count(); ++i) {
       const TGlyphPositioning* glyph = segment.Items(i);
       out += i ? " " : "";
-      out += glyph->fConnectGlyphCursPrev ? glyph->fConnectGlyphCursPrev->GlyphName() + "+" +
-                                                std::to_string(glyph->fXPlacementMrk) + "," +
-                                                std::to_string(glyph->fYPlacement)
-                                          : "-";
+      out += glyph->fCursiveParent ? glyph->fCursiveParent->GlyphName() + "+" + std::to_string(glyph->fYPlacement)
+                                   : "-";
     }
     return out;
   };
-  EXPECT_EQ(joins("abc"), "- a+500,100 -");
+  EXPECT_EQ(joins("abc"), "- a+100 -");
   sub.Marks().Add(Cls("c"));
-  EXPECT_EQ(joins("abc"), "- a+500,100 b+430,-50");
+  EXPECT_EQ(joins("abc"), "- a+100 b+-50");
   sub.Marks().Delete(0);
-  EXPECT_EQ(joins("abc"), "- - b+430,-50");
+  EXPECT_EQ(joins("abc"), "- - b+-50");
   Cls("c")->Glyphs().Add(GlyphNamed("b"));
-  EXPECT_EQ(joins("abc"), "- a+500,100 b+430,-50");
+  EXPECT_EQ(joins("abc"), "- a+100 b+-50");
   sub.Bases().Clear();
   EXPECT_EQ(joins("abc"), "- - -");
 

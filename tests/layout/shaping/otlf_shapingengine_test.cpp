@@ -323,20 +323,54 @@ TEST_F(GlyphRunTest, PositioningRecords) {
   EXPECT_EQ(segment->DebugData()->Items(0)->DisplayName(), "Error: Failed to store pair");
   EXPECT_EQ(segment->DebugData()->Items(1)->DisplayName(), "Error: Failed to store single");
 
-  // A cursive chain put on the baseline through its last glyph.
-  b->SetLayoutPosMark(a, 0, 30, true, true);
-  EXPECT_EQ(b->fConnectGlyphCursPrev, a);
-  EXPECT_EQ(a->fConnectGlyphCursNext, b);
-  EXPECT_TRUE(a->NeedsCursAlignment);
-  segment->AlignCursive();
-  EXPECT_EQ(a->fYPlacement, -30);
-  EXPECT_FALSE(a->NeedsCursAlignment);
+  // A cursive join, left to right: a's advance ends at its exit anchor, b
+  // moves back by its entry anchor plus its offset; b hangs 70 below a.
+  b->SetLayoutPosCursive(a, {450, 100}, {50, 30}, true, false);
+  EXPECT_EQ(a->fXAdvance, -50);
+  EXPECT_EQ(b->fXAdvance, 7 - 55);
+  EXPECT_EQ(b->fXPlacementVal, -50);
+  EXPECT_EQ(b->fCursiveParent, a);
+  EXPECT_EQ(b->fYPlacement, 70);
+  EXPECT_EQ(segment->ChainOffsetsY(), (std::vector<int32_t>{0, 70}));
+  // Under RightToLeft a hangs from b, and b comes loose from a.
+  b->SetLayoutPosCursive(a, {450, 100}, {50, 30}, true, true);
+  EXPECT_EQ(a->fCursiveParent, b);
+  EXPECT_EQ(a->fYPlacement, -70);
+  EXPECT_EQ(b->fCursiveParent, nullptr);
+  EXPECT_EQ(b->fYPlacement, 0);
   // Attaching as a mark leaves the chain.
-  b->SetLayoutPosMark(a, 10, 20, false, false);
-  EXPECT_EQ(b->fConnectGlyphCursPrev, nullptr);
-  EXPECT_EQ(a->fConnectGlyphCursNext, nullptr);
+  b->SetLayoutPosMark(a, 10, 20);
+  EXPECT_EQ(b->fCursiveParent, nullptr);
   EXPECT_EQ(b->fPlacementGlyphMarkPos, a);
   EXPECT_EQ(b->fXPlacementMrk, 10);
+}
+
+// Right to left the exit glyph gives up its entry anchor's share: it moves
+// back by its exit anchor plus its offset, the entry glyph's advance ends at
+// its entry anchor. A glyph hung from a new parent turns its old chain
+// round, and the offsets are summed along the chains once.
+TEST_F(GlyphRunTest, CursiveChainsTurnRoundAndSumOnce) {
+  TGlyphRun run(&fFont);
+  run.AddString("abab", Layer());
+  TScriptSegment* segment = run.Items(0);
+  TGlyphPositioning* g[4] = {segment->Items(0), segment->Items(1), segment->Items(2), segment->Items(3)};
+  g[0]->fXPlacementVal = 20;
+  g[1]->SetLayoutPosCursive(g[0], {100, 40}, {400, 10}, false, false);
+  EXPECT_EQ(g[0]->fXAdvance, -120);
+  EXPECT_EQ(g[0]->fXPlacementVal, -100);
+  EXPECT_EQ(g[1]->fXAdvance, 400 - 500);
+  EXPECT_EQ(g[1]->fYPlacement, 30);
+  g[2]->SetLayoutPosCursive(g[1], {0, 50}, {0, 0}, false, false);
+  EXPECT_EQ(segment->ChainOffsetsY(), (std::vector<int32_t>{0, 30, 80, 0}));
+  // g[2] now hangs from g[3]: g[1] and g[0] follow it, turned round.
+  g[3]->SetLayoutPosCursive(g[2], {0, 0}, {0, 100}, false, true);
+  EXPECT_EQ(g[2]->fCursiveParent, g[3]);
+  EXPECT_EQ(g[1]->fCursiveParent, g[2]);
+  EXPECT_EQ(g[0]->fCursiveParent, g[1]);
+  EXPECT_EQ(segment->ChainOffsetsY(), (std::vector<int32_t>{100 - 50 - 30, 100 - 50, 100, 0}));
+  // A loop (only a damaged run has one) ends the walk.
+  g[3]->fCursiveParent = g[0];
+  EXPECT_EQ(segment->ChainOffsetsY().size(), 4u);
 }
 
 TEST_F(GlyphRunTest, TraceTree) {

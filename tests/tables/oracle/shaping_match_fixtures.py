@@ -9,8 +9,13 @@ Writes into FOLDER one TrueType font per behaviour and prints their names:
                 before 'liga' forms a three-anchor ligature of the four
   rligcalt.ttf  'calt' (first in the lookup list) expects the Allah
                 ligature that 'rlig' forms
-  chain.ttf     beh teh hah joined by 'curs', a later 'kern' single
-                adjustment moving teh
+  chain.ttf     beh teh hah joined by 'curs' under RightToLeft, a later
+                'kern' single adjustment moving teh, a fatha on the bases
+  chains.ttf    cursive chains without RightToLeft: a b c (left to right)
+                and beh teh hah (right to left), with single and pair
+                adjustments before and after the cursive lookup; a later
+                RightToLeft lookup joining c d turns a b c round; a fatha
+                (no lookup ignores marks)
   nested.ttf    a context rule whose nested context rule reads past the
                 parent's input
   cgj.ttf       marks around U+034F COMBINING GRAPHEME JOINER
@@ -20,6 +25,7 @@ Writes into FOLDER one TrueType font per behaviour and prints their names:
                 gravecomb and b in the GDEF mark class
   noclass.ttf   the same marks (and an enclosing mark U+20DD) in a font with
                 GPOS and no GDEF
+  noclassflags.ttf  a ligature a b under IgnoreMarks in a font without GDEF
 Box bases of 500 units (ink 50 ... 450, 0 ... 700), marks without advance.
 """
 import os
@@ -112,6 +118,37 @@ feature mark { pos base [beh teh hah] <anchor 250 700> mark @TOP; } mark;
 table GDEF { GlyphClassDef [beh teh hah], , [uni064E], ; } GDEF;
 """
 
+# The lookups run in list order: PRE (offsets feeding the advances the
+# cursive lookup sets), PREPAIR (an advance it overwrites), CURS, then POST
+# (pair adjustments inside the chains); CURSRTL then hangs c, the end of a
+# chain a b c, from d under RightToLeft, which turns the chain round. No
+# lookup ignores marks: a fatha stops a chain.
+CHAINS = """
+languagesystem DFLT dflt;
+languagesystem latn dflt;
+languagesystem arab dflt;
+lookup PRE { pos b <20 0 0 0>; pos hah <-20 0 0 0>; } PRE;
+lookup PREPAIR { pos a b 30; } PREPAIR;
+lookup CURS {
+  pos cursive a <anchor NULL> <anchor 450 100>;
+  pos cursive b <anchor 50 0> <anchor 400 250>;
+  pos cursive c <anchor 100 200> <anchor 450 50>;
+  pos cursive beh <anchor NULL> <anchor 50 100>;
+  pos cursive teh <anchor 450 200> <anchor 30 300>;
+  pos cursive hah <anchor 400 400> <anchor NULL>;
+} CURS;
+lookup CURSRTL {
+  lookupflag RightToLeft;
+  pos cursive c <anchor 100 200> <anchor 450 50>;
+  pos cursive d <anchor 60 300> <anchor NULL>;
+} CURSRTL;
+lookup POST { pos b c -40; pos teh hah -30; } POST;
+feature kern { lookup PRE; lookup PREPAIR; } kern;
+feature curs { lookup CURS; lookup CURSRTL; } curs;
+feature dist { lookup POST; } dist;
+table GDEF { GlyphClassDef [a b c d beh teh hah], , [uni064E], ; } GDEF;
+"""
+
 NESTED = """
 languagesystem DFLT dflt;
 languagesystem latn dflt;
@@ -151,6 +188,16 @@ feature mkmk { pos mark [uni05BD uni05B7] <anchor 0 -150> mark @MKBOTTOM; } mkmk
 table GDEF { GlyphClassDef [uni05D0 uni05DC], [alef_lamed], [uni05B7 uni05BD uni05AD], ; } GDEF;
 """
 
+# Lookup flags in a font without glyph classes: IgnoreMarks skips the
+# nonspacing marks (Mn), not an enclosing one (Me).
+NOCLASSFLAGS = """
+languagesystem DFLT dflt;
+languagesystem latn dflt;
+lookup LIG { lookupflag IgnoreMarks; sub a b by a_b; } LIG;
+feature liga { lookup LIG; } liga;
+feature kern { pos a 10; } kern;
+"""
+
 # Marks that keep an advance of 300; zeroing goes by the GDEF mark class
 # where the font has glyph classes, by the Unicode category where not.
 MARKCLASS = """
@@ -178,6 +225,8 @@ def main():
     build(os.path.join(folder, "rligcalt.ttf"), arabic, {}, ["allah", "allah.alt"], RLIGCALT,
           {"allah": 1200, "allah.alt": 1400})
     build(os.path.join(folder, "chain.ttf"), arabic, {"uni064E": 0x064E}, [], CHAIN)
+    build(os.path.join(folder, "chains.ttf"), {"a": 0x61, "b": 0x62, "c": 0x63, "d": 0x64, "beh": 0x0628,
+                                                "teh": 0x062A, "hah": 0x062D}, {"uni064E": 0x064E}, [], CHAINS)
     build(os.path.join(folder, "nested.ttf"), latin, {}, ["a.alt"], NESTED, {"a.alt": 700})
     build(os.path.join(folder, "cgj.ttf"), {"a": 0x61, "b": 0x62, "uni05D0": 0x05D0, "uni05D1": 0x05D1},
           {"acutecomb": 0x0301, "gravecomb": 0x0300, "uni05B7": 0x05B7, "uni034F": 0x034F}, [], CGJ,
@@ -190,6 +239,8 @@ def main():
           {"acutecomb": 0x0301, "gravecomb": 0x0300}, [], MARKCLASS, spacing)
     build(os.path.join(folder, "noclass.ttf"), {"a": 0x61, "b": 0x62},
           {"acutecomb": 0x0301, "gravecomb": 0x0300, "uni20DD": 0x20DD}, [], NOCLASS, spacing)
+    build(os.path.join(folder, "noclassflags.ttf"), {"a": 0x61, "b": 0x62},
+          {"acutecomb": 0x0301, "uni20DD": 0x20DD}, ["a_b"], NOCLASSFLAGS, {"a_b": 900})
     for name in sorted(os.listdir(folder)):
         if name.endswith(".ttf"):
             print(name)
