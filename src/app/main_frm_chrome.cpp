@@ -14,6 +14,9 @@
 namespace vc {
 
 void TMainFormVellumcraft::FitFirstStartDocks() {
+  // A smaller window gives its room to the overview: the panels keep the
+  // sizes of the design layout there.
+  if (width() < 1600 || height() < 1000) return;
   if (QLayout* l = layout()) l->activate();
   const QFontMetrics metrics(font());
   // The right column: the widest panel's contents, and the tab bar of each
@@ -32,8 +35,14 @@ void TMainFormVellumcraft::FitFirstStartDocks() {
     column = std::max(column, caption(first) + caption(second));
   // The frame of the dock and its scroll margin.
   column += 2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth) + metrics.averageCharWidth();
-  column = std::min(column, std::max(width() * 2 / 5, 200));
+  // The overview keeps most of a smaller window.
+  column = std::min(column, std::max(width() / 5, 200));
   resizeDocks({dpGlyphProperties}, {column}, Qt::Horizontal);
+  // The transform panel shows all its rows.
+  if (QWidget* transform = dpTransform->widget()) {
+    const int title = metrics.height() + 2 * style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin) + 4;
+    resizeDocks({dpTransform}, {transform->sizeHint().height() + title}, Qt::Vertical);
+  }
   // The first tab of each tabbed pair is the one shown.
   for (QDockWidget* dock : {dpGlyphProperties, dpMasters, dpPreview}) dock->raise();
 
@@ -50,7 +59,7 @@ void TMainFormVellumcraft::FitFirstStartDocks() {
     const int title = metrics.height() + 2 * style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin) + 4;
     const int rows = 4 * (metrics.lineSpacing() + 4) + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
     int height = title + fixed + std::max(rows, sample) + metrics.height();
-    height = std::min(height, std::max(this->height() * 9 / 20, 120));
+    height = std::min(height, std::max(this->height() / 6, 120));
     resizeDocks({dpPreview}, {height}, Qt::Vertical);
   }
 }

@@ -119,10 +119,6 @@ void TMainFormVellumcraft::ConnectFrameActions() {
       ApplyTheme();
       UpdateMenuAndToolWindows({TModelChange::mcMenu});
     });
-  // The desktop theme is named by the style it applies: the themes offered
-  // are those this system has.
-  if (QAction* desktop = Action("acThemeWindows"))
-    desktop->setText(QStringLiteral("&System (%1)").arg(DesktopStyleName()));
   if (auto* menu = findChild<QMenu*>(QStringLiteral("miViewToolbars")))
     connect(menu, &QMenu::aboutToShow, this, &TMainFormVellumcraft::SubmenuPopupToolbars);
   if (auto* menu = findChild<QMenu*>(QStringLiteral("miViewPanels")))

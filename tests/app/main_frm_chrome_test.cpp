@@ -86,13 +86,7 @@ QImage Part(const QImage& aWindow, const QWidget& aWindowWidget, const QWidget& 
 
 class MainChrome : public TMainWindowWithFont {
 protected:
-  void SetUp() override {
-    TMainWindowWithFont::SetUp();
-    if (HasFatalFailure()) return;
-    fWindow->resize(1920, 1080);
-    QTest::qWait(50);
-    QApplication::processEvents();
-  }
+  QSize WindowSize() const override { return {1920, 1080}; }
   QToolBar& Bar(const char* aName) { return *fWindow->findChild<QToolBar*>(aName); }
   QWidget* Button(const char* aAction) {
     for (const char* bar : kToolbars)
@@ -144,7 +138,19 @@ TEST(CommandIconTable, NamesPicturesTheInstalledThemeHasOrDrawsThem) {
 }
 
 TEST_F(MainChrome, EveryToolbarButtonShowsAPictureAndItsCaptionAsTooltip) {
-  ASSERT_NE(OpenByDoubleClick("a"), nullptr);
+  TFrameGlyph* glyph = OpenByDoubleClick("a");
+  ASSERT_NE(glyph, nullptr);
+  // The glyph window's and the panels' commands have their pictures too.
+  for (const char* name : {"miUnion", "miCut", "miAlignLeft"}) {
+    auto* item = glyph->findChild<QAction*>(name);
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_FALSE(item->icon().isNull()) << name;
+  }
+  for (const char* name : {"acAddAnchor", "acLayerDeleteLayer"}) {
+    auto* item = fWindow->findChild<QAction*>(name);
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_FALSE(item->icon().isNull()) << name;
+  }
   QApplication::processEvents();
   const QImage window = fWindow->grab().toImage();
   window.save(QDir::tempPath() + "/chrome_toolbars.png");
@@ -238,7 +244,7 @@ TEST_F(MainChrome, FirstStartDocksFitTheirContents) {
     auto* dock = fWindow->findChild<QDockWidget*>(name);
     ASSERT_TRUE(dock && dock->isVisible()) << name;
     EXPECT_GE(dock->widget()->width(), dock->widget()->minimumSizeHint().width()) << name;
-    EXPECT_GE(dock->widget()->width(), std::min(dock->widget()->sizeHint().width(), 1920 * 2 / 5 - 24)) << name;
+    EXPECT_GE(dock->widget()->width(), std::min(dock->widget()->sizeHint().width(), 1920 / 5 - 24)) << name;
   }
   for (QTabBar* tabs : fWindow->findChildren<QTabBar*>()) {
     if (!tabs->isVisible() || tabs->objectName() == QLatin1String("ChromeTabs1")) continue;
@@ -268,10 +274,10 @@ TEST_F(MainChrome, EveryThemeKeepsTextReadable) {
   for (QAction* action : themes->actions())
     if (!action->isSeparator()) captions << CaptionOfCommand(action->text());
   EXPECT_FALSE(captions.contains(QStringLiteral("Windows")));
-  const QString desktop = CaptionOfCommand(fWindow->Action("acThemeWindows")->text());
-  bool named = false;
-  for (const QString& key : QStyleFactory::keys()) named = named || desktop.contains(key, Qt::CaseInsensitive);
-  EXPECT_TRUE(named) << desktop.toStdString();
+  EXPECT_EQ(captions, (QStringList{"Auto", "Light", "Dark", "System"}));
+  // The system theme applies the style the desktop gave the program.
+  EXPECT_TRUE(QStyleFactory::keys().contains(DesktopStyleName(), Qt::CaseInsensitive))
+      << DesktopStyleName().toStdString();
 
   for (const char* theme : {"acThemeLight", "acThemeDark", "acThemeWindows"}) {
     fWindow->Action(theme)->trigger();
@@ -294,6 +300,19 @@ TEST_F(MainChrome, EveryThemeKeepsTextReadable) {
           check(*label, label->contentsRect(), std::string(dock) + "/" + label->objectName().toStdString());
     if (auto* features = fWindow->findChild<QListWidget*>("clbFeatures"); features && features->count() > 0)
       check(*features->viewport(), features->visualItemRect(features->item(0)), "feature list");
+    // The overview's cell captions (the band over each cell).
+    Tabs().setCurrentIndex(0);
+    QApplication::processEvents();
+    const QImage overview = fWindow->grab().toImage();
+    overview.save(QDir::tempPath() + "/chrome_overview_" + theme + ".png");
+    TGlyphListView& list = *fOverview->FrameFont()->GlyphListView();
+    for (int32_t item : {1, 5}) {
+      const QRect cell = list.GetItemRect(item);
+      const QRect band(cell.left() + 2, cell.top() + 1, cell.width() - 4, list.fontMetrics().height());
+      EXPECT_GE(TextContrast(Part(overview, *fWindow, *list.viewport(), band)), 4.5) << theme << ": cell " << item;
+    }
+    Tabs().setCurrentIndex(1);
+    QApplication::processEvents();
   }
   fWindow->Action("acThemeLight")->trigger();
 }
