@@ -484,6 +484,7 @@ void TMainFormVellumcraft::ApplyFirstStartLayout() {
   dpFind->setFloating(true);
   dpFind->setGeometry(100, 200, std::max(find.width(), pnlFind->sizeHint().width()),
                       std::max(find.top() + find.height(), pnlFind->sizeHint().height()));
+  FitFirstStartDocks();
 }
 
 bool TMainFormVellumcraft::ShowProgressBar() const { return sppnl->isVisible(); }

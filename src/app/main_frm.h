@@ -438,6 +438,10 @@ private:
   bool LoadDockLayout();
   bool SaveDockLayout();
   void ApplyFirstStartLayout();
+  // The first start's dock sizes: the right column as wide as its panels'
+  // contents and tab captions need, the preview at least four text lines
+  // high.
+  void FitFirstStartDocks();
   void StoreStateOnClose();
 
   TAppSettings& fSettings;

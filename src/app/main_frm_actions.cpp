@@ -231,7 +231,7 @@ const std::vector<TActionDef>& ActionCatalogue() {
       {"acThemeAuto", "View.Theme", "&Auto", "Use light or dark theme based on the desktop's settings", "", true},
       {"acThemeLight", "View.Theme", "&Light", "Set the light theme", "", true},
       {"acThemeDark", "View.Theme", "&Dark", "Set the dark theme", "", true},
-      {"acThemeWindows", "View.Theme", "Windows", "Use the desktop's theme", "", true},
+      {"acThemeWindows", "View.Theme", "&System", "Use the desktop's own style and colours", "", true},
       // ---- View
       {"acViewModeContour", "View", "&Contour", "Contour mode", "", true},
       {"acViewModePoint", "View", "&Point", "Point mode", "", true},
@@ -590,8 +590,8 @@ void TMainFormVellumcraft::CreateToolbars() {
     return bar;
   };
   // Three rows, so a narrow window still shows every toolbar's first
-  // items: the menu bar; the standard, tools and overview bars; the drawing,
-  // glyph, grid and alignment bars.
+  // items: the menu bar; the standard, tools, overview and alignment bars;
+  // the drawing, glyph and grid bars.
   addToolBarBreak(Qt::TopToolBarArea);
   // Undo and redo with their step lists.
   QToolBar* standard = toolbar("tbStandard", "Standard", {});
@@ -634,6 +634,12 @@ void TMainFormVellumcraft::CreateToolbars() {
     tools->addAction(Action(n));
 
   QToolBar* overview = toolbar("tbOverview", "Overview", {});
+  // The alignment bar ends the first row: the drawing, glyph and grid bars
+  // fill the second one at 1920 pixels.
+  toolbar("tbAlignment", "Align or Distribute",
+          {"btnBringToFront", "btnSendToBack", "btnBringForward", "btnSendBackward", "|", "btnAlignLeft",
+           "btnAlignCenter", "btnAlignRight", "|", "btnAlignTop", "btnAlignMiddle", "btnAlignBottom", "|",
+           "btnDistributeHorizontally", "btnDistributeVertically"});
   addToolBarBreak(Qt::TopToolBarArea);
   QToolBar* drawing = toolbar("tbDrawing", "Drawing",
                               {"btnSelection", "btnFreehand", "btnHand", "acDrawingTextTool", "btnMeasure",
@@ -710,10 +716,6 @@ void TMainFormVellumcraft::CreateToolbars() {
   toolbar("tbGrid", "Grid",
           {"acViewShowGrid", "acViewSnapToGrid", "acViewShowGuidelines", "acViewSnapToGuidelines",
            "acViewLockGuidelines", "acViewShowMetrics", "acViewLockMetrics", "acViewShowAnchors", "acViewLockAnchors"});
-  toolbar("tbAlignment", "Align or Distribute",
-          {"btnBringToFront", "btnSendToBack", "btnBringForward", "btnSendBackward", "|", "btnAlignLeft",
-           "btnAlignCenter", "btnAlignRight", "|", "btnAlignTop", "btnAlignMiddle", "btnAlignBottom", "|",
-           "btnDistributeHorizontally", "btnDistributeVertically"});
 }
 
 void TMainFormVellumcraft::CreateFindPanel() {

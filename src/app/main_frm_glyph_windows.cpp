@@ -13,6 +13,7 @@
 
 #include "app/chrome_tabs.h"
 #include "app/main_frm.h"
+#include "app/main_frm_chrome_icons.h"
 #include "app/main_frm_preview.h"
 #include "editor/qt/controller_glyph.h"
 #include "document/document_glyph_edit_commands.h"
@@ -89,6 +90,7 @@ IControllerFontActions& TMainFormVellumcraft::GlyphWindowFontActions(TTrueTypeFo
 }
 
 TChromeTab* TMainFormVellumcraft::InsertGlyphTab(TDockPanelGlyph& aPanel, TChromeTab* aParentTab, int32_t aIndex) {
+  ApplyCommandIcons(aPanel);  // the window's menus and pen bar get their pictures
   const int parent = ChromeTabs1->IndexOfTab(aParentTab);
   const int place = parent < 0 ? ChromeTabs1->count() : parent + 1 + std::max(aIndex, 0);
   const QString caption = aPanel.FrameGlyph() ? QString::fromStdString(aPanel.FrameGlyph()->Caption()) : QString();

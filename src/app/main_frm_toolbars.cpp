@@ -20,12 +20,14 @@
 
 #include "app/chrome_tabs.h"
 #include "app/main_frm.h"
+#include "app/main_frm_chrome_icons.h"
 #include "app/main_frm_property_panels.h"
 #include "dialogs/qt/font_properties_frame.h"
 #include "dialogs/qt/frames_validation.h"
 #include "app/media/dm_media.h"
 #include "fontdata/color_utils.h"
 #include "runtime/gui_applicationprogress.h"
+#include "runtime/qt/dm_unit.h"
 #include "views/qt/frame_palette.h"
 #include "views/qt/frames_layers.h"
 
@@ -252,6 +254,13 @@ void TMainFormVellumcraft::ApplyStyleColors() {
   SetSystemColorValue(18, UIColor(p.color(QPalette::ButtonText)));       // button text
   SetSystemColorValue(20, UIColor(p.color(QPalette::Light)));            // button highlight
 
+  // The window's own text and face colours (taken from the palette when the
+  // window was made) follow the theme: its labels inherit them.
+  QPalette own = palette();
+  own.setColor(QPalette::WindowText, p.color(QPalette::WindowText));
+  own.setColor(QPalette::Window, p.color(QPalette::Button));
+  setPalette(own);
+
   // The menu bar on the button face, the other toolbars and the docks on
   // the menu colour.
   auto paint = [](QWidget& aWidget, const QColor& aColor) {
@@ -262,6 +271,11 @@ void TMainFormVellumcraft::ApplyStyleColors() {
   for (QToolBar* toolbar : findChildren<QToolBar*>())
     paint(*toolbar, toolbar == tbMenuBar ? p.color(QPalette::Button) : p.color(QPalette::Window));
   for (QDockWidget* dock : findChildren<QDockWidget*>()) paint(*dock, p.color(QPalette::Window));
+
+  // The command pictures in the theme's variant: light strokes on a dark
+  // window.
+  if (dm) dm->SetDarkIcons(p.color(QPalette::Window).lightness() < 128);
+  ApplyCommandIcons(*this);
 
   // The tab bar's text in the button text colour; its tabs from the
   // shadow (active), face (inactive) and highlight (hot) colours.

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QPainter>
 #include <QScrollBar>
@@ -32,10 +33,11 @@ void ForTree(QWidget& aControl, const F& aVisit) {
 void SetControlTreeEnabled(QWidget& aControl, bool aEnabled) {
   ForTree(aControl, [aEnabled](QWidget& aWidget) {
     aWidget.setEnabled(aEnabled);
+    // A disabled list shows the button face of the active theme; enabled it
+    // keeps following the theme's base colour.
     if (auto* view = qobject_cast<QAbstractItemView*>(&aWidget)) {
       QPalette p = view->palette();
-      p.setColor(QPalette::Base, aEnabled ? view->style()->standardPalette().color(QPalette::Base)
-                                          : view->style()->standardPalette().color(QPalette::Button));
+      p.setColor(QPalette::Disabled, QPalette::Base, QApplication::palette().color(QPalette::Button));
       view->setPalette(p);
     }
   });

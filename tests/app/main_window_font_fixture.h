@@ -65,6 +65,8 @@ class TMainWindowWithFont : public ::testing::Test {
 protected:
   // The font opened (DejaVu Sans unless a test says otherwise).
   virtual std::string FontFile() const { return kMainWindowDejaVuSans; }
+  // The window's size as it is first shown (the first start's docks fit it).
+  virtual QSize WindowSize() const { return {1200, 800}; }
 
   void SetUp() override {
     VC_REQUIRE_FILE(FontFile());
@@ -73,7 +75,7 @@ protected:
     // No welcome dialog over the window the tests drive.
     fSettings.OnStartupShowWelcome = false;
     fWindow = std::make_unique<TMainFormVellumcraft>(fSettings);
-    fWindow->resize(1200, 800);
+    fWindow->resize(WindowSize());
     fWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
     ASSERT_TRUE(WaitFor([&] { return !fWindow->IsFirstTime(); }));

@@ -85,10 +85,16 @@ TThemeStyles ThemeStylesForMode(int aThemeMode, bool aDesktopDark) {
   }
 }
 
+QString DesktopStyleName() {
+  if (NativeStyleName().isEmpty() && QApplication::style()) NativeStyleName() = QApplication::style()->name();
+  return NativeStyleName().isEmpty() ? QStringLiteral("Fusion") : NativeStyleName();
+}
+
 QPalette LightThemePalette() {
   QPalette p;
   const QColor window(243, 243, 243), base(255, 255, 255), text(26, 26, 26), button(251, 251, 251);
-  const QColor highlight(0, 95, 184), disabled(160, 160, 160);
+  // Disabled text stays readable (4.5:1 on the window colour).
+  const QColor highlight(0, 95, 184), disabled(110, 110, 110);
   p.setColor(QPalette::Window, window);
   p.setColor(QPalette::WindowText, text);
   p.setColor(QPalette::Base, base);
@@ -116,7 +122,7 @@ QPalette LightThemePalette() {
 QPalette DarkThemePalette() {
   QPalette p;
   const QColor window(32, 32, 32), base(43, 43, 43), text(240, 240, 240), button(55, 55, 55);
-  const QColor highlight(76, 194, 255), disabled(120, 120, 120);
+  const QColor highlight(76, 194, 255), disabled(145, 145, 145);
   p.setColor(QPalette::Window, window);
   p.setColor(QPalette::WindowText, text);
   p.setColor(QPalette::Base, base);
@@ -241,7 +247,7 @@ void TdmMedia::HandleThemes() {
   fDark = styles.Dark;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   if (styles.Native) {
-    QStyle* style = QStyleFactory::create(NativeStyleName().isEmpty() ? QStringLiteral("Fusion") : NativeStyleName());
+    QStyle* style = QStyleFactory::create(DesktopStyleName());
     if (!style) {
       ShowErrorMessage("The style \"" + styles.WindowStyle + "\" cannot be applied.");
       return;

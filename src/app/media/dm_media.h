@@ -35,6 +35,11 @@ struct TThemeStyles {
 };
 TThemeStyles ThemeStylesForMode(int aThemeMode, bool aDesktopDark);
 
+// The name of the desktop's own style (the one the program started with, as
+// the platform chose it: "Fusion", "Breeze", …), which the desktop theme
+// applies.
+QString DesktopStyleName();
+
 // The palettes of the light and dark themes.
 QPalette LightThemePalette();
 QPalette DarkThemePalette();

@@ -20,8 +20,9 @@ Tdm* dm = nullptr;
 
 namespace {
 
-// The theme the icon pictures come from.
+// The theme the icon pictures come from, and its variant for dark windows.
 constexpr const char* kIconTheme = "breeze";
+constexpr const char* kDarkIconTheme = "breeze-dark";
 
 // One icon position: a theme icon, or a badge drawn here (a short text on a
 // rounded square of the colour), or neither (a blank position).
@@ -304,25 +305,45 @@ QPixmap Transparent(int aSize) {
   return pixmap;
 }
 
-// The program's icon theme: breeze when it is installed, else whatever
-// theme Qt found (its pictures then fall back to badges).
-void UseIconTheme() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // Some platforms (the offscreen one) name no icon folders: the XDG data
-  // folders' "icons" folders join the search paths.
-  QStringList paths = QIcon::themeSearchPaths();
-  for (const QString& folder :
-       QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory))
-    if (!paths.contains(folder)) paths << folder;
-  QIcon::setThemeSearchPaths(paths);
-  for (const QString& path : paths)
-    if (QFile::exists(path + "/" + kIconTheme + "/index.theme")) {
-      QIcon::setThemeName(kIconTheme);
-      return;
-    }
+// The program's icon theme: breeze (breeze-dark for a dark window) when it
+// is installed, else whatever theme Qt found (its pictures then fall back
+// to badges).
+bool& DarkIconTheme() {
+  static bool dark = false;
+  return dark;
 }
+
+void UseIconTheme() {
+  static bool searched = false;
+  static bool applied = false;
+  static bool appliedDark = false;
+  if (!searched) {
+    searched = true;
+    // Some platforms (the offscreen one) name no icon folders: the XDG data
+    // folders' "icons" folders join the search paths.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, "icons", QStandardPaths::LocateDirectory))
+      if (!paths.contains(folder)) paths << folder;
+    QIcon::setThemeSearchPaths(paths);
+  }
+  if (applied && appliedDark == DarkIconTheme()) return;
+  applied = true;
+  appliedDark = DarkIconTheme();
+  auto installed = [](const char* aTheme) {
+    for (const QString& path : QIcon::themeSearchPaths())
+      if (QFile::exists(path + "/" + aTheme + "/index.theme")) return true;
+    return false;
+  };
+  if (appliedDark && installed(kDarkIconTheme))
+    QIcon::setThemeName(kDarkIconTheme);
+  else if (installed(kIconTheme))
+    QIcon::setThemeName(kIconTheme);
+}
+
+// The colour of a command's drawn picture: readable with white text on
+// light and dark windows alike.
+constexpr unsigned kCommandBadgeColor = 0x3d6a99;
 
 QPixmap DrawBadge(const char* aText, unsigned aColor, int aSize) {
   QPixmap pixmap = Transparent(aSize);
@@ -532,6 +553,10 @@ QPixmap TImageList::Pixmap(int aIndex) const {
   return cached;
 }
 
+void TImageList::Reset() const {
+  for (QPixmap& pixmap : fCache) pixmap = QPixmap();
+}
+
 QIcon TImageList::Icon(int aIndex) const {
   const QPixmap pixmap = Pixmap(aIndex);
   return pixmap.isNull() ? QIcon() : QIcon(pixmap);
@@ -541,6 +566,7 @@ QIcon TImageList::Icon(int aIndex) const {
 // Tdm
 
 Tdm::Tdm() {
+  DarkIconTheme() = false;
   UseIconTheme();
   dm = this;
 }
@@ -566,6 +592,34 @@ void Tdm::ReinitDPIAwareness(QWidget& aControl, QFont& aFont) const {
   ReplaceFormImageLists(aControl, GetScaledIcons(scale, true), GetScaledIcons(scale, false));
   QColor color;
   AssignSystemMessageFont(aFont, color, aControl.logicalDpiX());
+}
+
+QIcon Tdm::CommandIcon(const char* aThemeName, const char* aBadge) const {
+  UseIconTheme();
+  QIcon icon;
+  // The menu, toolbar and high-density sizes.
+  for (const int size : {16, 22, 24, 32, 48}) {
+    QPixmap pixmap;
+    if (aThemeName && *aThemeName) pixmap = RenderThemeIcon(aThemeName, size);
+    if (pixmap.isNull() && aBadge && *aBadge) pixmap = DrawBadge(aBadge, kCommandBadgeColor, size);
+    if (!pixmap.isNull()) icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+void Tdm::SetDarkIcons(bool aDark) {
+  if (aDark == fDarkIcons) return;
+  fDarkIcons = aDark;
+  DarkIconTheme() = aDark;
+  UseIconTheme();
+  for (const TImageList* list : {&ilIcons16, &ilIcons24, &ilIcons32, &ilIcons48}) list->Reset();
+}
+
+std::string IconThemeInUse() {
+  UseIconTheme();
+  const QString name = QIcon::themeName();
+  return name == QLatin1String(kIconTheme) || name == QLatin1String(kDarkIconTheme) ? name.toStdString()
+                                                                                    : std::string();
 }
 
 int ScalePercentage(const QWidget& aWidget) { return MulDivInt(100, aWidget.logicalDpiX(), 96); }

@@ -41,6 +41,9 @@ public:
   int Count() const;
   // Width and height in pixels.
   int Size() const { return fSize; }
+  // Forgets the rendered pictures: the next ask draws them again (after the
+  // icon theme changed).
+  void Reset() const;
   // The image at aIndex, Size x Size pixels (a transparent one at a blank
   // position); a null pixmap outside 0 .. Count - 1.
   QPixmap Pixmap(int aIndex) const;
@@ -89,6 +92,18 @@ public:
   // the lists of the new scale (ReplaceFormImageLists) and aFont the message
   // font at that density.
   void ReinitDPIAwareness(QWidget& aControl, QFont& aFont) const;
+
+  // A command's picture in the menu and toolbar sizes: the icon theme's
+  // picture aThemeName where the theme has one, else aBadge (a short text)
+  // drawn on a rounded square; a null icon when neither is given or found.
+  QIcon CommandIcon(const char* aThemeName, const char* aBadge) const;
+  // Pictures for a dark window: the dark variant of the icon theme (light
+  // strokes), else the light one; every list draws its pictures again.
+  void SetDarkIcons(bool aDark);
+  bool DarkIcons() const { return fDarkIcons; }
+
+private:
+  bool fDarkIcons = false;
 };
 
 // The program's icon data module; null before start-up made it.
@@ -97,6 +112,10 @@ extern Tdm* dm;
 // A widget's scale in percent: 100 * its logical dots per inch / 96, rounded
 // as MulDiv rounds.
 int ScalePercentage(const QWidget& aWidget);
+
+// The icon theme the pictures come from now ("breeze", "breeze-dark"), empty
+// when neither is installed.
+std::string IconThemeInUse();
 
 // The theme icon name the icon at aIndex is taken from; empty where the
 // picture is drawn here or the position is blank.

@@ -599,9 +599,11 @@ void TGlyphListCellPainter::GetPaintSettings(TGlyphListViewPaintSettings& s) {
   s.CaptionsVisible = fList.CaptionsVisible();
   s.ShowSamples = fList.ShowSamples();
   s.ListFont = fList.font();
-  // The program has one theme, the default light one: the system style.
-  s.SystemStyle = true;
-  s.Palette = DefaultLightThemePalette();
+  // A light theme paints in the system style; a dark one in the list's own
+  // palette (captions, selection and text from the active theme).
+  const QPalette& palette = fList.palette();
+  s.SystemStyle = palette.color(QPalette::Window).lightness() >= 128;
+  s.Palette = s.SystemStyle ? DefaultLightThemePalette() : palette;
   s.PaletteIndex = fList.PaletteIndex();
   s.ColorBackground = fList.ColorBackground().rgba();
   s.Settings = fSettings;
