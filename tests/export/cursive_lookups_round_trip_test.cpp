@@ -43,9 +43,11 @@ protected:
     setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
   }
 
-  static void Import(TFontContainer& aFont) {
+  // Imported as read, glyph names too.
+  static void Import(TFontContainer& aFont, const std::string& aPath = kFixture) {
     TOpenTypeImporter importer(&aFont);
-    importer.ImportFromFile(kFixture);
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromFile(aPath);
   }
 
   // The cursive subtable of the lookup named aName: the font's lookups are
@@ -73,14 +75,16 @@ protected:
     return {anchor->XCoord(), anchor->YCoord()};
   }
 
-  // Exports aFont and answers what the comparison with the fixture printed.
-  std::string ExportAndCompare(TFontContainer& aFont, const std::string& aName) {
+  // Exports aFont and answers what the comparison with aSource printed.
+  std::string ExportAndCompare(TFontContainer& aFont, const std::string& aName,
+                               const std::string& aSource = kFixture) {
     TCustomTTFExportOptions options;
     options.ExcludeUnusedGlyphs = false;
+    options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
     TOpenTypeExporter exporter(aFont, options, nullptr);
     const std::string file = out.Path() + "/" + aName + ".ttf";
     exporter.ExportToFile(file);
-    const auto check = testing::RunOracle("export/oracle/cursive_lookups.py", {"--compare", kFixture, file});
+    const auto check = testing::RunOracle("export/oracle/cursive_lookups.py", {"--compare", aSource, file});
     EXPECT_EQ(check.Status, 0);
     return check.Output;
   }
@@ -160,6 +164,17 @@ TEST_F(CursiveLookupsRoundTrip, ProjectStreamAndUndoSnapshotKeepTheAnchorsPerLoo
   snapshot.SetPosition(0);
   font.FeatureSet().LoadSnapshot(snapshot);
   EXPECT_EQ(ExportAndCompare(font, "snapshot"), "ok\n");
+}
+
+// Installed fonts with several cursive lookups export them as read.
+TEST_F(CursiveLookupsRoundTrip, RealFontsExportTheirCursiveLookupsAsRead) {
+  for (const std::string path : {"/usr/share/fonts/truetype/noto/NotoSansNewa-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansIndicSiyaqNumbers-Regular.ttf"}) {
+    if (!std::filesystem::exists(path)) continue;
+    TFontContainer font;
+    Import(font, path);
+    EXPECT_EQ(ExportAndCompare(font, std::filesystem::path(path).stem().string(), path), "ok\n") << path;
+  }
 }
 
 TEST_F(CursiveLookupsRoundTrip, DamagedCursiveRecordsAreRefused) {

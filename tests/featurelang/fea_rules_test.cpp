@@ -253,21 +253,22 @@ TEST(FEARules, CursiveAndMarkAttachment) {
       // agrees with an earlier lookup shares its anchors.
       {"lookup L { pos cursive a <anchor 10 20> <anchor 50 60>; } L;\n"
        "lookup M { pos cursive a <anchor 11 21> <anchor NULL>; pos cursive b <anchor NULL> <anchor 7 8>; } M;\n"
-       "lookup N { pos cursive a <anchor NULL> <anchor 50 60>; pos cursive b <anchor NULL> <anchor 7 8>; } N;\n"
-       "lookup O { pos cursive b <anchor NULL> <anchor 9 9>; } O;",
+       "lookup N { pos cursive a <anchor 10 20> <anchor 50 60>; pos cursive b <anchor NULL> <anchor 7 8>; } N;\n"
+       "lookup O { pos cursive b <anchor 1 1> <anchor 9 9>; } O;",
        "L CursiveAttachment\n"
        "  entry [a] exit [a]\n"
        "M CursiveAttachment\n"
        "  entry [a] exit [b] @Cursive_2\n"
        "N CursiveAttachment\n"
-       "  entry  exit [a] [b]\n"
+       "  entry [a] exit [a] [b]\n"
        "O CursiveAttachment\n"
-       "  entry  exit [b] @Cursive_3\n"
+       "  entry [b] exit [b] @Cursive_3\n"
        "anchor a Entry Cursive: 10,20\n"
        "anchor a Exit Cursive: 50,60\n"
        "anchor a Entry Cursive_2: 11,21\n"
        "anchor b Exit Cursive: 7,8\n"
        "anchor b Exit Cursive_2: 7,8\n"
+       "anchor b Entry Cursive_3: 1,1\n"
        "anchor b Exit Cursive_3: 9,9\n",
        ""},
       {"markClass [gravemark] <anchor 100 500> @TOP;\n"
