@@ -70,7 +70,10 @@ TGlyphLayerNew* TActiveGPOSMarkData::LayerRight() const {
 }
 
 TAnchorClass* TActiveGPOSMarkData::PairedAnchorClass(const TGlyphClass* aClass) const {
-  if (fIsCursive) return fAnchorClasses ? fAnchorClasses->EntryExitClass() : nullptr;
+  if (fIsCursive) {
+    if (const auto* cursive = dynamic_cast<const TGPOSCursiveLookupSub*>(SubTable())) return cursive->AnchorClass();
+    return fAnchorClasses ? fAnchorClasses->EntryExitClass() : nullptr;
+  }
   return fPairs ? fPairs->FindAnchor(aClass) : nullptr;
 }
 
@@ -124,6 +127,9 @@ void TActiveGPOSMarkData::Init() {
   fAnchorClass = nullptr;
   if (auto* mark = dynamic_cast<TGPOSMarkToXXXLookupSub*>(sub)) {
     fPairs = &mark->Pairs();
+  } else if (auto* cursive = dynamic_cast<TGPOSCursiveLookupSub*>(sub)) {
+    fIsCursive = true;
+    fAnchorClass = cursive->AnchorClass();
   } else if (sub) {
     fIsCursive = true;
     fAnchorClass = fAnchorClasses ? fAnchorClasses->EntryExitClass() : nullptr;

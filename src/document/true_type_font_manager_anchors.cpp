@@ -139,10 +139,11 @@ struct TAnchorStore {
   void Delete(TGlyphContainer& aGlyph, TFontMaster& aMaster, const TAnchorKey& aKey) const {
     Anchors.DeleteAnchor(&aGlyph, &FittingClass(aKey), aKey.Mark, aKey.ComponentIndex, &aMaster);
   }
-  // The index a class is recorded by: -1 for the cursive class, else its
-  // position in the list. Raises EListError for a class of another font.
+  // The index a class is recorded by: the id of a cursive class (-1, -2,
+  // ...), else its position in the list. Raises EListError for a class of
+  // another font.
   int32_t IndexOf(const TAnchorClass& aClass) const {
-    if (&aClass == Classes.EntryExitClass()) return -1;
+    if (aClass.IsCursive() && Classes.FindClassByIndex(aClass.Id()) == &aClass) return aClass.Id();
     const int32_t index = Classes.IndexOf(&aClass);
     if (index < 0) throw EListError("The anchor class " + aClass.Name() + " is not a class of this font");
     return index;

@@ -308,7 +308,9 @@ uint32_t TAnchorClass::Importance() const {
   return result;
 }
 
-TAnchorClassCursive::TAnchorClassCursive() : TAnchorClass("Cursive") {
+TAnchorClassCursive::TAnchorClassCursive() : TAnchorClassCursive("Cursive") {}
+
+TAnchorClassCursive::TAnchorClassCursive(const std::string& aName) : TAnchorClass(aName) {
   fIsCursive = true;
   fId = -1;
 }
@@ -352,6 +354,13 @@ void TAnchorClassList::Move(int aCurIndex, int aNewIndex) {
 }
 
 void TAnchorClassList::Remove(TAnchorClass* aClass) {
+  const auto cursive = std::find_if(fCursiveClasses.begin(), fCursiveClasses.end(),
+                                    [aClass](const auto& c) { return c.get() == aClass; });
+  if (cursive != fCursiveClasses.end()) {
+    fCursiveClasses.erase(cursive);
+    RebuildCursiveIds();
+    return;
+  }
   if (Extract(aClass) && fOwnsObjects) delete aClass;
 }
 
@@ -360,6 +369,43 @@ void TAnchorClassList::Clear() {
   items.swap(fItems);
   if (fOwnsObjects)
     for (TAnchorClass* c : items) delete c;
+  fCursiveClasses.clear();
+}
+
+TAnchorClass* TAnchorClassList::CursiveClass(int aIndex) const {
+  if (aIndex == 0) return fEntryExitClass.get();
+  if (aIndex < 0 || aIndex >= CursiveCount()) return nullptr;
+  return fCursiveClasses[static_cast<size_t>(aIndex - 1)].get();
+}
+
+TAnchorClass* TAnchorClassList::CreateCursiveClass() {
+  std::string name;
+  for (int n = 2; name.empty() || FindCursiveClass(name); ++n) name = "Cursive_" + std::to_string(n);
+  return CreateCursiveClass(name);
+}
+
+TAnchorClass* TAnchorClassList::CreateCursiveClass(const std::string& aName) {
+  if (!fOwnsObjects) throw EListError("A reference list cannot create anchor classes");
+  if (aName.empty() || FindCursiveClass(aName)) throw EListError("The cursive anchor class \"" + aName + "\" exists");
+  fCursiveClasses.push_back(std::make_unique<TAnchorClassCursive>(aName));
+  fCursiveClasses.back()->SetId(-CursiveCount());
+  return fCursiveClasses.back().get();
+}
+
+TAnchorClass* TAnchorClassList::FindCursiveClass(const std::string& aName) const {
+  for (int i = 0; i < CursiveCount(); ++i)
+    if (CursiveClass(i)->Name() == aName) return CursiveClass(i);
+  return nullptr;
+}
+
+TAnchorClass* TAnchorClassList::ForceCursiveClass(const std::string& aName) {
+  if (aName.empty()) return fEntryExitClass.get();
+  TAnchorClass* found = FindCursiveClass(aName);
+  return found ? found : CreateCursiveClass(aName);
+}
+
+void TAnchorClassList::RebuildCursiveIds() {
+  for (size_t i = 0; i < fCursiveClasses.size(); ++i) fCursiveClasses[i]->SetId(-2 - static_cast<int32_t>(i));
 }
 
 TAnchorClass* TAnchorClassList::CreateClass(const std::string& aName) {
@@ -387,7 +433,7 @@ TAnchorClass* TAnchorClassList::FindClass(const std::string& aName) const {
 }
 
 TAnchorClass* TAnchorClassList::FindClassByIndex(int aIndex) const {
-  if (aIndex == -1) return fEntryExitClass.get();
+  if (aIndex < 0) return CursiveClass(-1 - aIndex);
   return aIndex >= 0 && aIndex < Count() ? fItems[static_cast<size_t>(aIndex)] : nullptr;
 }
 
@@ -412,17 +458,21 @@ void TAnchorClassList::Assign(const TAnchorClassList& aSource) {
     copies.back()->SetId(c->Id());
   }
   TakeOver(copies);
+  for (const auto& c : aSource.fCursiveClasses) CreateCursiveClass(c->Name());
 }
 
 void TAnchorClassList::Merge(const TAnchorClassList& aSource) {
   const std::vector<TAnchorClass*> source = aSource.fItems;
   for (const TAnchorClass* c : source) ForceClass(c->Name());
+  if (fOwnsObjects && &aSource != this)
+    for (const auto& c : aSource.fCursiveClasses) ForceCursiveClass(c->Name());
 }
 
 bool TAnchorClassList::Matches(const TAnchorClassList& aOther) const { return fItems == aOther.fItems; }
 
 void TAnchorClassList::RebuildIds() {
   for (size_t i = 0; i < fItems.size(); ++i) fItems[i]->SetId(static_cast<int32_t>(i));
+  RebuildCursiveIds();
 }
 
 void TAnchorClassList::ClearReferences() {
@@ -508,6 +558,30 @@ void TAnchorClassList::SaveToStreamVL14(TStream& aStream) const {
   for (const TAnchorClass* c : fItems) WriteWideStringBE(scratch, c->Name());
   scratch.SetPosition(0);
   aStream.CopyFrom(scratch, scratch.Size());
+}
+
+void TAnchorClassList::SaveCursiveClassesToStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInteger(scratch, static_cast<int32_t>(fCursiveClasses.size()));
+  for (const auto& c : fCursiveClasses) WriteWideStringBE(scratch, c->Name());
+  scratch.SetPosition(0);
+  aStream.CopyFrom(scratch, scratch.Size());
+}
+
+void TAnchorClassList::LoadCursiveClassesFromStream(TStream& aStream) {
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0 || int64_t{count} * 2 > aStream.Remaining())
+    throw EReadException(Format("Invalid cursive anchor class count (%d)", {count}));
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < count; ++i) {
+    std::string name = ReadWideStringBE(aStream);
+    if (name.empty() || name == fEntryExitClass->Name() || std::find(names.begin(), names.end(), name) != names.end())
+      throw EReadException("Invalid cursive anchor class name \"" + name + "\"");
+    names.push_back(std::move(name));
+  }
+  if (!fOwnsObjects) throw EListError("A reference list cannot load anchor classes");
+  fCursiveClasses.clear();
+  for (const std::string& name : names) CreateCursiveClass(name);
 }
 
 // ---- TAnchorClassRefs -----------------------------------------------------------

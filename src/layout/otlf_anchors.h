@@ -9,9 +9,12 @@
 // Anchor classes ("top", "bottom", ...) pair a base glyph's anchor with a
 // mark glyph's anchor of the same class. The feature set owns one class list
 // (TAnchorClassList); every class list also owns its own cursive class
-// (EntryExitClass, id -1), which is never an item of the list. Streams and
-// anchor sets refer to classes by id: the position in the list once
-// RebuildIds has run.
+// (EntryExitClass, id -1), which is never an item of the list. A font whose
+// cursive subtables give one glyph different entry or exit anchors keeps
+// each differing subtable's anchors in a further cursive class of its own
+// (ids -2, -3, ...; also never items). Streams and anchor sets refer to
+// classes by id: the position in the list once RebuildIds has run, and the
+// negative ids of the cursive classes.
 //
 // Coordinates are 16-bit in the model: readers refuse stored values outside
 // -32768..32767 (EReadException) and Move and TransMatrix compute wide and
@@ -226,6 +229,8 @@ protected:
 class TAnchorClassCursive : public TAnchorClass {
 public:
   TAnchorClassCursive();
+  // A further cursive class named aName (id set by its list).
+  explicit TAnchorClassCursive(const std::string& aName);
 };
 
 // The classes to use on the base side and on the mark side of an
@@ -259,8 +264,27 @@ public:
   // Moves the class at aCurIndex to aNewIndex (ids unchanged); raises
   // EListError "List index out of bounds (%d)" outside the list.
   void Move(int aCurIndex, int aNewIndex);
+  // Frees the classes (when owned) and the further cursive classes.
   void Clear();
   TAnchorClass* EntryExitClass() const { return fEntryExitClass.get(); }
+
+  // ---- cursive classes: EntryExitClass first (index 0, id -1), then the
+  // further ones in creation order (index i, id -1 - i).
+  int CursiveCount() const { return 1 + static_cast<int>(fCursiveClasses.size()); }
+  // None outside 0 .. CursiveCount() - 1.
+  TAnchorClass* CursiveClass(int aIndex) const;
+  // A further cursive class named "Cursive_<n>" for the first n from 2 whose
+  // name is free; or named aName (which must be free: EListError).
+  TAnchorClass* CreateCursiveClass();
+  TAnchorClass* CreateCursiveClass(const std::string& aName);
+  // The cursive class named exactly aName (EntryExitClass too), or none.
+  TAnchorClass* FindCursiveClass(const std::string& aName) const;
+  // FindCursiveClass, else a new further class of that name; an empty name
+  // answers EntryExitClass.
+  TAnchorClass* ForceCursiveClass(const std::string& aName);
+  // The cursive class of this list standing for aSource (a cursive class of
+  // any list): the one of the same name, created when missing.
+  TAnchorClass* ResolveCursiveClass(const TAnchorClass& aSource) { return ForceCursiveClass(aSource.Name()); }
 
   // A new class named aName with its index as id, appended.
   TAnchorClass* CreateClass(const std::string& aName);
@@ -269,7 +293,8 @@ public:
   TAnchorClass* CreateUniqueClass();
   // The first class named exactly aName, or none.
   TAnchorClass* FindClass(const std::string& aName) const;
-  // The class at aIndex; -1 answers EntryExitClass; anything else none.
+  // The class at aIndex; -1 answers EntryExitClass, -2, -3, ... the further
+  // cursive classes; anything else none.
   TAnchorClass* FindClassByIndex(int aIndex) const;
   TAnchorClass* ForceClass(const std::string& aName);
   void ForceValidNames();
@@ -298,14 +323,21 @@ public:
   // ends with RebuildIds.
   void LoadFromStreamVL14(TStream& aStream);
   void SaveToStreamVL14(TStream& aStream) const;
+  // The further cursive classes: int32 count, then per class its name as
+  // SaveToStreamVL14 writes names. Loading replaces them (all or nothing)
+  // and raises EReadException on damaged data or a repeated name.
+  void SaveCursiveClassesToStream(TStream& aStream) const;
+  void LoadCursiveClassesFromStream(TStream& aStream);
 
 private:
   void TakeOver(std::vector<std::unique_ptr<TAnchorClass>>& aClasses);
+  void RebuildCursiveIds();
 
   bool fOwnsObjects;
   std::vector<TAnchorClass*> fItems;
   int32_t fAnchorCounter = 0;
   std::unique_ptr<TAnchorClassCursive> fEntryExitClass;
+  std::vector<std::unique_ptr<TAnchorClassCursive>> fCursiveClasses;
 };
 
 // A class list that refers to classes without owning them.

@@ -1,5 +1,8 @@
 #include "layout/otlf_featureset_lookups.h"
 
+#include "layout/lookups/otlf_gpos_cursive.h"
+#include "layout/otlf_anchors.h"
+
 #include <algorithm>
 
 #include "fontdata/font_stream_helpers.h"
@@ -489,6 +492,11 @@ void TAbstractFeatureSetLookup::Clone(const TAbstractFeatureSetLookup& aSource) 
   aSource.fSubTables->SaveToProjectStream(subTables);
   subTables.SetPosition(0);
   fSubTables->LoadFromProjectStream(subTables, 12);
+  // The project form of a subtable leaves out its cursive anchor class.
+  for (int32_t i = 0; i < fSubTables->Count() && i < aSource.fSubTables->Count(); ++i)
+    if (auto* cursive = dynamic_cast<TGPOSCursiveLookupSub*>(fSubTables->Get(i)))
+      if (const auto* source = dynamic_cast<const TGPOSCursiveLookupSub*>(aSource.fSubTables->Get(i)))
+        cursive->SetAnchorClass(fFeatureSet->AnchorClasses().ResolveCursiveClass(*source->AnchorClass()));
   ResolveLookupReferences(nullptr);
 }
 

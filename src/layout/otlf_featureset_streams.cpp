@@ -17,6 +17,7 @@
 #include "layout/otlf_featurevariations.h"
 #include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_glyphclass.h"
+#include "layout/lookups/otlf_gpos_cursive.h"
 #include "model/fontcontainer.h"
 #include "runtime/streams_memoryview.h"
 #include "runtime/streams_stream.h"
@@ -155,13 +156,75 @@ struct TSection {
 
 namespace {
 
+// What the sections of anchor classes and lookups carry after their own
+// data, in the form with section offsets only (older streams end without
+// it and read as before): the tag "curs", then the further cursive anchor
+// classes (anchor classes), or per cursive subtable with such a class its
+// lookup index, subtable index and class id (lookups).
+constexpr uint32_t cCursiveTag = 0x63757273;
+
+bool ReadTrailingTag(TStream& aStream, uint32_t aVersion) {
+  if (aVersion < cRecentFormat || aStream.Remaining() == 0) return false;
+  if (ReadCardinal(aStream) != cCursiveTag) throw EReadException("Unknown data after a feature-set section");
+  return true;
+}
+
+std::vector<std::array<int32_t, 3>> CursiveSubTableClasses(TOpenTypeFeatureSet& aSet) {
+  std::vector<std::array<int32_t, 3>> records;
+  for (int32_t l = 0; l < aSet.Lookups().Count(); ++l) {
+    const TAbstractFeatureSetLookup* lookup = aSet.Lookups()[l];
+    if (!lookup || lookup->GetLookupKind() != lkGPOSCursive) continue;
+    for (int32_t t = 0; t < lookup->SubTables().Count(); ++t) {
+      const auto* sub = dynamic_cast<const TGPOSCursiveLookupSub*>(lookup->SubTables()[t]);
+      if (sub && sub->AnchorClass() != aSet.AnchorClasses().EntryExitClass())
+        records.push_back({l, t, sub->AnchorClass()->Id()});
+    }
+  }
+  return records;
+}
+
+void SaveCursiveSubTableClasses(TOpenTypeFeatureSet& aSet, TStream& aStream) {
+  const auto records = CursiveSubTableClasses(aSet);
+  if (records.empty()) return;
+  WriteCardinal(aStream, cCursiveTag);
+  WriteInteger(aStream, static_cast<int32_t>(records.size()));
+  for (const auto& record : records)
+    for (const int32_t value : record) WriteInteger(aStream, value);
+}
+
+void LoadCursiveSubTableClasses(TOpenTypeFeatureSet& aSet, TStream& aStream) {
+  const int32_t count = ReadCount(aStream, 12, "cursive subtable");
+  std::vector<std::pair<TGPOSCursiveLookupSub*, TAnchorClass*>> found;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t l = ReadInteger(aStream), t = ReadInteger(aStream), id = ReadInteger(aStream);
+    const TAbstractFeatureSetLookup* lookup = aSet.Lookups().ValidIndex(l) ? aSet.Lookups()[l] : nullptr;
+    auto* sub = lookup && lookup->SubTables().ValidIndex(t)
+                    ? dynamic_cast<TGPOSCursiveLookupSub*>(lookup->SubTables()[t])
+                    : nullptr;
+    TAnchorClass* cls = id < 0 ? aSet.AnchorClasses().FindClassByIndex(id) : nullptr;
+    if (!sub || !cls) throw EReadException(Format("Invalid cursive subtable record (%d, %d, %d)", {l, t, id}));
+    found.emplace_back(sub, cls);
+  }
+  for (const auto& [sub, cls] : found) sub->SetAnchorClass(cls);
+}
+
+void SaveAnchorClassesSection(TOpenTypeFeatureSet& aSet, TStream& aStream) {
+  aSet.AnchorClasses().SaveToStreamVL14(aStream);
+  if (aSet.AnchorClasses().CursiveCount() == 1) return;
+  WriteCardinal(aStream, cCursiveTag);
+  aSet.AnchorClasses().SaveCursiveClassesToStream(aStream);
+}
+
 // The sections of aSet in the order of the offsets.
 std::array<TSection, cSectionCount> SectionsOf(TOpenTypeFeatureSet& aSet) {
   TOpenTypeFeatureSet* set = &aSet;
   return {
-      TSection{[set] { return set->AnchorClasses().Count() > 0; },
-               [set](TStream& s) { set->AnchorClasses().SaveToStreamVL14(s); },
-               [set](TStream& s, uint32_t) { set->AnchorClasses().LoadFromStreamVL14(s); }},
+      TSection{[set] { return set->AnchorClasses().Count() > 0 || set->AnchorClasses().CursiveCount() > 1; },
+               [set](TStream& s) { SaveAnchorClassesSection(*set, s); },
+               [set](TStream& s, uint32_t v) {
+                 set->AnchorClasses().LoadFromStreamVL14(s);
+                 if (ReadTrailingTag(s, v)) set->AnchorClasses().LoadCursiveClassesFromStream(s);
+               }},
       TSection{[set] { return set->Anchors().Count() > 0; },
                [set](TStream& s) { set->Anchors().SaveToProjectStream(s); },
                [set](TStream& s, uint32_t) { set->Anchors().LoadFromStreamVL14(s); }},
@@ -169,8 +232,14 @@ std::array<TSection, cSectionCount> SectionsOf(TOpenTypeFeatureSet& aSet) {
                [set](TStream& s) { set->GlyphClasses().SaveToProjectStream(s); },
                [set](TStream& s, uint32_t v) { set->GlyphClasses().LoadFromProjectStream(s, v); }},
       TSection{[set] { return set->Lookups().Count() > 0; },
-               [set](TStream& s) { set->Lookups().SaveToProjectStream(s); },
-               [set](TStream& s, uint32_t v) { set->Lookups().LoadFromProjectStream(s, v); }},
+               [set](TStream& s) {
+                 set->Lookups().SaveToProjectStream(s);
+                 SaveCursiveSubTableClasses(*set, s);
+               },
+               [set](TStream& s, uint32_t v) {
+                 set->Lookups().LoadFromProjectStream(s, v);
+                 if (ReadTrailingTag(s, v)) LoadCursiveSubTableClasses(*set, s);
+               }},
       TSection{[set] { return set->Features().Count() > 0; },
                [set](TStream& s) { set->Features().SaveToProjectStream(s); },
                [set](TStream& s, uint32_t v) { set->Features().LoadFromProjectStream(s, v); }},

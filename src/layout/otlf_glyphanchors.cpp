@@ -122,7 +122,7 @@ int TVarAnchorSet::UsedAnchorCount() const {
 }
 
 void TVarAnchorSet::SaveToProjectStream(TStream& aStream) const {
-  WriteInteger(aStream, fAnchorClass->IsCursive() ? -1 : fAnchorClass->Id());
+  WriteInteger(aStream, fAnchorClass->Id());
   WriteBoolean(aStream, fMark);
   fAnchorsLayers->SaveToProjectStream(aStream);
 }
@@ -169,7 +169,7 @@ TVarAnchorSet* TVarAnchorSetList::ForceAnchorSet(TAnchorClass* aAnchorClass, boo
 TAnchorClass* TVarAnchorSetList::ResolveClass(const TAnchorClass* aSource) const {
   TOpenTypeFeatureSet* set = GetFeatureSet();
   if (!set) throw FontException("Anchor sets without a feature set");
-  if (aSource->IsCursive()) return set->AnchorClasses().EntryExitClass();
+  if (aSource->IsCursive()) return set->AnchorClasses().ResolveCursiveClass(*aSource);
   return set->AnchorClasses().ForceClass(aSource->Name());
 }
 
@@ -236,7 +236,11 @@ bool TVarAnchorSetList::HasMarkAnchors() const {
 }
 
 void TVarAnchorSetList::SortByAnchorClass() {
-  auto id = [](const TVarAnchorSet& s) { return s.AnchorClass()->IsCursive() ? -1 : s.AnchorClass()->Id(); };
+  // The cursive classes first, in their order (ids -1, -2, ...).
+  auto id = [](const TVarAnchorSet& s) {
+    const TAnchorClass& c = *s.AnchorClass();
+    return c.IsCursive() ? int64_t{INT32_MIN} - c.Id() : int64_t{c.Id()};
+  };
   std::stable_sort(fItems.begin(), fItems.end(), [&](const auto& a, const auto& b) { return id(*a) < id(*b); });
 }
 
@@ -307,7 +311,11 @@ void TGlyphAnchors::Clear() {
 TAnchorClassList& TGlyphAnchors::Classes() const { return fFeatureSet->AnchorClasses(); }
 
 TAnchorClass* TGlyphAnchors::ClassById(int aId) const {
-  if (aId == -1) return Classes().EntryExitClass();
+  if (aId < 0) {
+    TAnchorClass* cursive = Classes().FindClassByIndex(aId);
+    if (!cursive) throw EListError(Format("List index out of bounds (%d)", {aId}));
+    return cursive;
+  }
   return Classes().Items(aId);
 }
 
@@ -584,7 +592,7 @@ void TGlyphAnchors::ImportMaster(TFontMaster* aDstMaster, const TGlyphAnchors& a
     TGlyphContainer* glyph = nullptr;
     if (!font->GlyphByName(sc->Glyph()->Name(), glyph) || !glyph) continue;
     for (const auto& ss : sc->VarAnchorSetList().fItems) {
-      TAnchorClass* cls = ss->AnchorClass()->IsCursive() ? Classes().EntryExitClass()
+      TAnchorClass* cls = ss->AnchorClass()->IsCursive() ? Classes().ResolveCursiveClass(*ss->AnchorClass())
                                                           : Classes().ForceClass(ss->AnchorClass()->Name());
       TVarAnchorLayerPrimary* layer = ForceAnchorSet(glyph, cls, ss->Mark())->AnchorsLayers().ForceMaster(aDstMaster, false);
       const std::unique_ptr<TVarAnchorLayerInstance> instance = ss->AnchorsLayers().InstanceNeededEx(*aSrcMaster);
@@ -987,7 +995,7 @@ bool TGlyphAnchors::AnchorsInRectangle(const TBaseGlyphLayer& aGlyphLayer, const
       if (!a.IsSet() || a.XCoord() < left || a.XCoord() > right || a.YCoord() < top || a.YCoord() > bottom) continue;
       found = true;
       if (!aAnchors) return true;
-      aAnchors->AddSelection(s->AnchorClass()->IsCursive() ? -1 : s->AnchorClass()->Id(), s->Mark(), i);
+      aAnchors->AddSelection(s->AnchorClass()->Id(), s->Mark(), i);
     }
   }
   return found;

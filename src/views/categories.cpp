@@ -375,9 +375,10 @@ uint64_t TCategoryManager::GetAnchorClassesFingerprint(TFontContainer& aFontCont
     uint64_t a = 0;
     for (const TAnchorClass* c : classes.List())
       a = FingerprintCombine(FingerprintCombine(a, FingerprintText(c->Name())), FingerprintIdentity(c));
-    const TAnchorClass* entryExit = classes.EntryExitClass();
-    return FingerprintCombine(FingerprintCombine(a, static_cast<uint64_t>(classes.Count())),
-                              entryExit ? FingerprintIdentity(entryExit) : 0);
+    for (int i = 0; i < classes.CursiveCount(); ++i)
+      a = FingerprintCombine(FingerprintCombine(a, FingerprintText(classes.CursiveClass(i)->Name())),
+                             FingerprintIdentity(classes.CursiveClass(i)));
+    return FingerprintCombine(a, static_cast<uint64_t>(classes.Count()));
   });
 }
 

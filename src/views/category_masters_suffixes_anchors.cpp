@@ -214,13 +214,16 @@ void TAnchorRootCategory::DoRecalculate(TFontContainer& aFontContainer) {
   std::stable_sort(classes.begin(), classes.end(), [](const TAnchorClass* a, const TAnchorClass* b) {
     return NaturalCompareText(a->Name(), b->Name()) < 0;
   });
+  // The cursive classes first (the entry/exit class, then one per cursive
+  // subtable whose anchors differ), then the others by name.
   int32_t k = 0;
+  const int32_t cursive = list.CursiveCount();
   for (TAbstractCategory* child : SubCategories()) {
     TAnchorClass* assigned = nullptr;
-    if (k == 0)
-      assigned = list.EntryExitClass();
-    else if (static_cast<size_t>(k - 1) < classes.size())
-      assigned = classes[static_cast<size_t>(k - 1)];
+    if (k < cursive)
+      assigned = list.CursiveClass(k);
+    else if (static_cast<size_t>(k - cursive) < classes.size())
+      assigned = classes[static_cast<size_t>(k - cursive)];
     static_cast<TAnchorCategory*>(child)->SetAnchor(assigned);
     ++k;
   }

@@ -111,7 +111,7 @@ struct TAnchorDocument : TShiftDocument {
     TMemoryStream s;
     TAnchorClassList& classes = Font.FeatureSet().AnchorClasses();
     for (int32_t m = 0; m < Font.FontMasters().Count(); ++m)
-      for (int32_t c = -1; c < classes.Count(); ++c)
+      for (int32_t c = -classes.CursiveCount(); c < classes.Count(); ++c)
         for (bool mark : {false, true})
           for (int32_t slot = 0; slot < 3; ++slot) {
             const TOTGPOSAnchor* a =
@@ -236,6 +236,18 @@ TEST(AnchorCommands, EachStepUndoesAndRedoesExactly) {
          EXPECT_EQ(f.Glyph(3).AnchorSelection()[0].AnchorClassIndex, -1);
        },
        nullptr},
+      {"a further cursive class (of a lookup whose anchors differ) is recorded by its id", 3,
+       [](TAnchorDocument& f) { f.Font.FeatureSet().AnchorClasses().CreateCursiveClass(); },
+       [](TAnchorDocument& f) {
+         f.Doc.AddAnchor(f.Glyph(3), *f.Regular, *f.Font.FeatureSet().AnchorClasses().CursiveClass(1), false, 0, 7, 8);
+       },
+       "Glyph 3 - Add Anchor",
+       [](TAnchorDocument& f) {
+         EXPECT_TRUE(TOTGPOSAnchor::IsSet(f.Find(3, f.Regular, -2, false)));
+         EXPECT_FALSE(TOTGPOSAnchor::IsSet(f.Find(3, f.Regular, -1, false)));
+         EXPECT_EQ(f.Glyph(3).AnchorSelection()[0].AnchorClassIndex, -2);
+       },
+       [](TAnchorDocument& f) { EXPECT_FALSE(TOTGPOSAnchor::IsSet(f.Find(3, f.Regular, -2, false))); }},
   };
   for (const TAnchorCase& c : cases) {
     SCOPED_TRACE(c.Name);

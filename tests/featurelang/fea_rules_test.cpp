@@ -84,7 +84,8 @@ std::string Sub(TAbstractFeatureSetLookupSub* aSub) {
       out += "  " + Glyphs(pair->ClassFirst()) + " " + Glyphs(pair->ClassSecond()) + " " + Value(pair->LayersFirst()) +
              " " + Value(pair->LayersSecond()) + (pairs->PairPosFormat1() ? " glyphs" : "") + "\n";
   } else if (auto* cursive = dynamic_cast<TGPOSCursiveLookupSub*>(aSub)) {
-    out += "  entry " + Classes(cursive->Marks()) + " exit " + Classes(cursive->Bases()) + "\n";
+    out += "  entry " + Classes(cursive->Marks()) + " exit " + Classes(cursive->Bases()) +
+           (cursive->AnchorClass()->Id() == -1 ? "" : " @" + cursive->AnchorClass()->Name()) + "\n";
   } else if (auto* marks = dynamic_cast<TGPOSMarkToXXXLookupSub*>(aSub)) {
     out += " ";
     for (TMarkBaseSetAnchorPair* pair : marks->Pairs())
@@ -115,7 +116,7 @@ std::string Dump(TOpenTypeFeatureSet& aSet) {
     }
   }
   std::vector<TAnchorClass*> classes = aSet.AnchorClasses().List();
-  classes.push_back(aSet.AnchorClasses().EntryExitClass());
+  for (int i = 0; i < aSet.AnchorClasses().CursiveCount(); ++i) classes.push_back(aSet.AnchorClasses().CursiveClass(i));
   TFontContainer& font = *aSet.FontContainer();
   for (const char* name : kAnchorGlyphs) {
     TGlyphContainer* glyph = nullptr;
@@ -247,6 +248,28 @@ TEST(FEARules, CursiveAndMarkAttachment) {
        "anchor a Entry Cursive: 10,20\n"
        "anchor b Exit Cursive: 30,40\n"
        "anchor c Exit Cursive: 30,40\n",
+       ""},
+      // Lookups giving a glyph different anchors keep theirs apart; one that
+      // agrees with an earlier lookup shares its anchors.
+      {"lookup L { pos cursive a <anchor 10 20> <anchor 50 60>; } L;\n"
+       "lookup M { pos cursive a <anchor 11 21> <anchor NULL>; pos cursive b <anchor NULL> <anchor 7 8>; } M;\n"
+       "lookup N { pos cursive a <anchor 10 20> <anchor 50 60>; pos cursive b <anchor NULL> <anchor 7 8>; } N;\n"
+       "lookup O { pos cursive b <anchor 1 1> <anchor 9 9>; } O;",
+       "L CursiveAttachment\n"
+       "  entry [a] exit [a]\n"
+       "M CursiveAttachment\n"
+       "  entry [a] exit [b] @Cursive_2\n"
+       "N CursiveAttachment\n"
+       "  entry [a] exit [a] [b]\n"
+       "O CursiveAttachment\n"
+       "  entry [b] exit [b] @Cursive_3\n"
+       "anchor a Entry Cursive: 10,20\n"
+       "anchor a Exit Cursive: 50,60\n"
+       "anchor a Entry Cursive_2: 11,21\n"
+       "anchor b Exit Cursive: 7,8\n"
+       "anchor b Exit Cursive_2: 7,8\n"
+       "anchor b Entry Cursive_3: 1,1\n"
+       "anchor b Exit Cursive_3: 9,9\n",
        ""},
       {"markClass [gravemark] <anchor 100 500> @TOP;\n"
        "lookup L { pos base [a b] <anchor 250 600> mark @TOP; pos base c <anchor 1 2> mark @TOP <anchor 1 2> mark @TOP; } L;",

@@ -259,6 +259,73 @@ TEST(AnchorClassTest, NamesIdsAndLookups) {
   EXPECT_EQ(list.Count(), 3);
 }
 
+TEST(AnchorClassTest, FurtherCursiveClassesByIdNameAndStream) {
+  TAnchorClassList list(true);
+  list.CreateClass("top");
+  TAnchorClass* second = list.CreateCursiveClass();
+  TAnchorClass* third = list.CreateCursiveClass();
+  EXPECT_EQ(second->Name(), "Cursive_2");
+  EXPECT_EQ(third->Name(), "Cursive_3");
+  EXPECT_TRUE(second->IsCursive());
+  EXPECT_EQ(second->TypeName(true), "Entry");
+  ASSERT_EQ(list.CursiveCount(), 3);
+  EXPECT_EQ(list.Count(), 1);  // never items of the list
+  struct TCase {
+    int Id;
+    TAnchorClass* Class;
+  };
+  for (const TCase& c : {TCase{-1, list.EntryExitClass()}, TCase{-2, second}, TCase{-3, third}, TCase{-4, nullptr}}) {
+    EXPECT_EQ(list.FindClassByIndex(c.Id), c.Class) << c.Id;
+    if (c.Class) EXPECT_EQ(c.Class->Id(), c.Id);
+  }
+  EXPECT_EQ(list.FindCursiveClass("Cursive"), list.EntryExitClass());
+  EXPECT_EQ(list.ForceCursiveClass("Cursive_3"), third);
+  EXPECT_EQ(list.ForceCursiveClass(""), list.EntryExitClass());
+  EXPECT_THROW(list.CreateCursiveClass("Cursive_2"), EListError);
+
+  // Another list's cursive class resolves by name, created when missing.
+  TAnchorClassList other(true);
+  EXPECT_EQ(other.ResolveCursiveClass(*list.EntryExitClass()), other.EntryExitClass());
+  TAnchorClass* made = other.ResolveCursiveClass(*third);
+  EXPECT_EQ(made->Name(), "Cursive_3");
+  EXPECT_EQ(made->Id(), -2);
+
+  // Assign and Merge carry them; removing one renumbers the ones after it.
+  TAnchorClassList copy(true);
+  copy.Assign(list);
+  ASSERT_EQ(copy.CursiveCount(), 3);
+  EXPECT_EQ(copy.CursiveClass(2)->Name(), "Cursive_3");
+  other.Merge(list);
+  ASSERT_EQ(other.CursiveCount(), 3);
+  EXPECT_EQ(other.CursiveClass(2)->Name(), "Cursive_2");
+  list.Remove(second);
+  ASSERT_EQ(list.CursiveCount(), 2);
+  EXPECT_EQ(third->Id(), -2);
+  EXPECT_EQ(list.FindClassByIndex(-2), third);
+
+  // Stream: a count, then the names as the class list writes them;
+  // damaged or repeated names are refused and change nothing.
+  const std::vector<uint8_t> form = TBytes().LE32(1).BE16(18).BE16('C').BE16('u').BE16('r').BE16('s').BE16('i')
+                                        .BE16('v').BE16('e').BE16('_').BE16('3').b;
+  EXPECT_EQ(Saved([&](TStream& o) { list.SaveCursiveClassesToStream(o); }), form);
+  TAnchorClassList loaded(true);
+  TBytesStream in(form);
+  loaded.LoadCursiveClassesFromStream(in);
+  ASSERT_EQ(loaded.CursiveCount(), 2);
+  EXPECT_EQ(loaded.CursiveClass(1)->Name(), "Cursive_3");
+  const std::vector<uint8_t> repeated =
+      TBytes().LE32(2).BE16(4).BE16('x').BE16('y').BE16(4).BE16('x').BE16('y').b;
+  const std::vector<uint8_t> named = TBytes().LE32(1).BE16(14).BE16('C').BE16('u').BE16('r').BE16('s').BE16('i')
+                                         .BE16('v').BE16('e').b;
+  for (const std::vector<uint8_t>& bad : {repeated, named, std::vector<uint8_t>(form.begin(), form.end() - 1)}) {
+    TBytesStream damaged(bad);
+    EXPECT_THROW(loaded.LoadCursiveClassesFromStream(damaged), EReadException);
+    ASSERT_EQ(loaded.CursiveCount(), 2);
+  }
+  loaded.Clear();
+  EXPECT_EQ(loaded.CursiveCount(), 1);
+}
+
 TEST(AnchorClassTest, ImportanceOrderIsStable) {
   TAnchorClassList list(true);
   TAnchorClassRefs refs;

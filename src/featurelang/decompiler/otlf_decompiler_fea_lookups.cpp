@@ -239,9 +239,11 @@ void TFEADecompiler::DecompileGPOSCursive(TAbstractFeatureSetLookupSub* aSubTabl
   };
   collect(sub->Bases(), exitSide);
   collect(sub->Marks(), entrySide);
+  const auto* cursiveSub = dynamic_cast<const TGPOSCursiveLookupSub*>(sub);
+  const TAnchorClass* cursive = cursiveSub ? cursiveSub->AnchorClass() : fFeatureSet->AnchorClasses().EntryExitClass();
   for (TGlyphContainer* glyph : glyphs) {
-    TVarAnchorSet* entry = entrySide.count(glyph) ? anchors.FindAnchorSetEntry(glyph) : nullptr;
-    TVarAnchorSet* exit = exitSide.count(glyph) ? anchors.FindAnchorSetExit(glyph) : nullptr;
+    TVarAnchorSet* entry = entrySide.count(glyph) ? anchors.FindAnchorSet(glyph, cursive, true) : nullptr;
+    TVarAnchorSet* exit = exitSide.count(glyph) ? anchors.FindAnchorSet(glyph, cursive, false) : nullptr;
     NoteWrittenAnchors(entry);
     NoteWrittenAnchors(exit);
     WriteLine("pos cursive " + GlyphName(glyph) + " " + FormatAnchor(entry ? &entry->AnchorsLayers() : nullptr, 0) +

@@ -113,9 +113,8 @@ void TOTLFDDecompiler::NoteOtherMasters(const TGPOSValueLayers& aLayers) {
 void TOTLFDDecompiler::NoteOtherAnchorMasters(const TGlyphContainer* aGlyph, const TAnchorClass* aClass, int aKind) {
   if (!fLookup || !aGlyph) return;
   const TGlyphAnchors& anchors = fFeatureSet->Anchors();
-  const TVarAnchorSet* set = aKind == 2   ? anchors.FindAnchorSetEntry(aGlyph)
-                             : aKind == 3 ? anchors.FindAnchorSetExit(aGlyph)
-                                          : anchors.FindAnchorSet(aGlyph, aClass, aKind == 1);
+  const TAnchorClass* cls = aClass || aKind < 2 ? aClass : fFeatureSet->AnchorClasses().EntryExitClass();
+  const TVarAnchorSet* set = anchors.FindAnchorSet(aGlyph, cls, aKind == 1 || aKind == 2);
   NoteWrittenAnchors(set);
   if (set && OtherMastersDiffer(set->AnchorsLayers())) fReport.AddLookup(fLookup->Name(), kReportOtherMasters);
 }
@@ -373,24 +372,18 @@ void TOTLFDDecompiler::DecompileGPOSCursive(TAbstractFeatureSetLookupSub* aSubTa
   auto* sub = dynamic_cast<TGPOSXXXLookupSub*>(aSubTable);
   if (!sub) return;
   const TGlyphAnchors& anchors = fFeatureSet->Anchors();
-  for (const TGlyphClass* glyphClass : sub->Marks()) {
-    if (!glyphClass) continue;
-    const TGlyphContainerList& glyphs = glyphClass->Glyphs();
-    for (int32_t i = 0; i < glyphs.Count(); ++i) {
-      NoteOtherAnchorMasters(glyphs[i], nullptr, 2);
-      WriteLine("cursive " + Name(glyphs[i]->Name()) + " entry " + AnchorText(anchors.FindEntry(glyphs[i], nullptr)) +
-                ";");
+  const auto* cursiveSub = dynamic_cast<const TGPOSCursiveLookupSub*>(sub);
+  const TAnchorClass* cursive = cursiveSub ? cursiveSub->AnchorClass() : fFeatureSet->AnchorClasses().EntryExitClass();
+  for (const auto& [list, entry] : {std::pair{&sub->Marks(), true}, std::pair{&sub->Bases(), false}})
+    for (const TGlyphClass* glyphClass : *list) {
+      if (!glyphClass) continue;
+      const TGlyphContainerList& glyphs = glyphClass->Glyphs();
+      for (int32_t i = 0; i < glyphs.Count(); ++i) {
+        NoteOtherAnchorMasters(glyphs[i], cursive, entry ? 2 : 3);
+        WriteLine("cursive " + Name(glyphs[i]->Name()) + (entry ? " entry " : " exit ") +
+                  AnchorText(anchors.FindAnchor(glyphs[i], cursive, entry, 0, nullptr)) + ";");
+      }
     }
-  }
-  for (const TGlyphClass* glyphClass : sub->Bases()) {
-    if (!glyphClass) continue;
-    const TGlyphContainerList& glyphs = glyphClass->Glyphs();
-    for (int32_t i = 0; i < glyphs.Count(); ++i) {
-      NoteOtherAnchorMasters(glyphs[i], nullptr, 3);
-      WriteLine("cursive " + Name(glyphs[i]->Name()) + " exit " + AnchorText(anchors.FindExit(glyphs[i], nullptr)) +
-                ";");
-    }
-  }
 }
 
 void TOTLFDDecompiler::WriteMarkLine(const std::string& aGlyph, bool aBaseMark, int aComponent,

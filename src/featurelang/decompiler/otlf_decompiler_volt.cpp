@@ -335,7 +335,7 @@ void TVOLTDecompiler::WriteAnchors() {
     return a->Glyph()->GlyphIndex() < b->Glyph()->GlyphIndex();
   });
   const auto classId = [](const TVarAnchorSet* aSet) {
-    return aSet->AnchorClass()->IsCursive() ? -1 : aSet->AnchorClass()->Id();
+    return aSet->AnchorClass()->Id();
   };
   std::vector<const TVarAnchorSet*> sets;
   for (const TAnchorContainer* container : containers) {

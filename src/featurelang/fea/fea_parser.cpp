@@ -1,5 +1,7 @@
 #include "featurelang/fea/fea_parser.h"
 
+#include "layout/lookups/otlf_gpos_cursive.h"
+
 #include "featurelang/fea/fea_aalt.h"
 
 #include <initializer_list>
@@ -180,6 +182,7 @@ bool TFEAParser::DoParseFeatureSet(TTokenList<TFEAToken>& aTokens, TOpenTypeFeat
   }
   FinishAalt();
   SettleActionlessPositioningContexts();
+  SettleCursiveAnchorClasses(fCursiveSubTables);
   TGlyphClassList& classes = fFeatureSet->GlyphClasses();
   for (int32_t i = classes.Count() - 1; i >= 0; --i)
     if (classes[i]->Glyphs().Count() == 0) fFeatureSet->RemoveClass(classes[i]);
@@ -193,6 +196,7 @@ bool TFEAParser::DoParseLookup(TTokenList<TFEAToken>& aTokens, TAbstractFeatureS
   DispatchStatement(TopLevelStatements());
   if (!fLookup) Errors().RaiseSyntaxError(Pivot(), std::string("Failed to recompile the lookup"));
   SettleActionlessPositioningContexts();
+  SettleCursiveAnchorClasses(fCursiveSubTables);
   aLookup = fLookup;
   fWalker.Next();
   if (Pivot()->TokenType() != TFEATokenType::ttEndOfData)

@@ -540,6 +540,9 @@ protected:
   TGlyphClass* fActiveFilterClass = nullptr;
   TOpenTypeFeatureTagRecList fAaltFeatures;
   std::vector<TAbstractFeatureSetLookup*> fAaltLookups;
+  // The cursive subtables whose anchors are read into a class of their own
+  // and settled once the text is parsed (SettleCursiveAnchorClasses).
+  std::vector<TGPOSCursiveLookupSub*> fCursiveSubTables;
   std::unordered_set<const TAbstractFeatureSetLookup*> fAaltLookupSet;
   std::vector<std::unique_ptr<TGSUBSimpleItem>> fAaltEntries;
   std::unordered_set<std::string> fLookupOrderNames;

@@ -2,6 +2,7 @@
 // adjustments (also enumerated), cursive and mark attachments, and the
 // mark classes the attachments use.
 
+#include <algorithm>
 #include <memory>
 
 #include "featurelang/fea/fea_parser.h"
@@ -100,13 +101,18 @@ void TFEAParser::ParseCursivePos() {
   ParseAnchorRef(exit);
   fWalker.NextExpectType(TFEATokenType::ttSemicolon);
   if (!glyphClass) return;
-  TAnchorClass* cursive = fFeatureSet->AnchorClasses().EntryExitClass();
+  // Each subtable's anchors go into a class of its own, settled at the end.
+  TGPOSCursiveLookupSub& sub = *fActiveLookup.LookupCursive();
+  if (std::find(fCursiveSubTables.begin(), fCursiveSubTables.end(), &sub) == fCursiveSubTables.end()) {
+    sub.BeginAnchorClass();
+    fCursiveSubTables.push_back(&sub);
+  }
+  TAnchorClass* cursive = sub.AnchorClass();
   for (int32_t g = 0; g < glyphClass->Glyphs().Count(); ++g) {
     TGlyphContainer* glyph = glyphClass->Glyphs()[g];
     if (!entry.IsNull()) SetGlyphAnchor(glyph, cursive, true, 0, entry, true);
     if (!exit.IsNull()) SetGlyphAnchor(glyph, cursive, false, 0, exit, true);
   }
-  TGPOSCursiveLookupSub& sub = *fActiveLookup.LookupCursive();
   if (!entry.IsNull()) fActiveLookup.AddUniqueClass(sub.Marks(), glyphClass);
   if (!exit.IsNull()) fActiveLookup.AddUniqueClass(sub.Bases(), glyphClass);
 }

@@ -252,6 +252,8 @@ TAbstractOTLFParser<void>::TSetSnapshot TAbstractOTLFParser<void>::Snapshot() co
   for (const TAbstractFeatureSetLookup* l : fFeatureSet->Lookups()) s.Lookups.push_back(l);
   for (const TGlyphClass* c : fFeatureSet->GlyphClasses()) s.Classes.push_back(c);
   for (const TAnchorClass* a : fFeatureSet->AnchorClasses().List()) s.AnchorClasses.push_back(a);
+  for (int i = 1; i < fFeatureSet->AnchorClasses().CursiveCount(); ++i)
+    s.AnchorClasses.push_back(fFeatureSet->AnchorClasses().CursiveClass(i));
   for (std::vector<const void*>* v : {&s.Lookups, &s.Classes, &s.AnchorClasses}) std::sort(v->begin(), v->end());
   return s;
 }
@@ -264,6 +266,11 @@ void TAbstractOTLFParser<void>::JournalAdditions(const TSetSnapshot& aBefore, co
   TOpenTypeFeatureSet* set = fFeatureSet;
   for (TAnchorClass* a : set->AnchorClasses().List())
     if (isNew(aBefore.AnchorClasses, a)) fJournal->Record([set, a] { set->DeleteAnchorClass(a); });
+  // The cursive classes a cursive lookup of the parse kept for its anchors.
+  for (int i = 1; i < set->AnchorClasses().CursiveCount(); ++i) {
+    TAnchorClass* a = set->AnchorClasses().CursiveClass(i);
+    if (isNew(aBefore.AnchorClasses, a)) fJournal->Record([set, a] { set->DeleteAnchorClass(a); });
+  }
   for (TGlyphClass* c : set->GlyphClasses())
     if (isNew(aBefore.Classes, c))
       // The set keeps one-glyph classes when asked to remove them; the

@@ -153,7 +153,8 @@ void TOTLFDParser::ParseCursiveLookup() {
   PrepareLookup(&TGPOSCursiveLookup::New);
   auto* subTable = static_cast<TGPOSCursiveLookupSub*>(fDeclaredLookup->AddSubTable());
   SetDeclarationData(subTable, Pivot());
-  TAnchorClass* anchorClass = fFeatureSet->AnchorClasses().EntryExitClass();
+  // The subtable's anchors go into a class of its own, settled at the end.
+  TAnchorClass* anchorClass = subTable->BeginAnchorClass();
   // Entry and exit glyphs are gathered first and become classes at the end.
   std::unique_ptr<TGlyphClass> sides[2];  // entry, exit
   TOTLFDToken* sideTokens[2] = {nullptr, nullptr};
@@ -190,6 +191,7 @@ void TOTLFDParser::ParseCursiveLookup() {
     TGlyphClass* finished = FinishGatheredClass(std::move(sides[s]), sideTokens[s], true, s == 1);
     (s == 1 ? subTable->Bases() : subTable->Marks()).Add(finished);
   }
+  subTable->SettleAnchorClass();
 }
 
 void TOTLFDParser::ParseAnchor(TGlyphContainer* aGlyph, bool aMark, TAnchorClass* aAnchorClass, int aComponentIndex) {

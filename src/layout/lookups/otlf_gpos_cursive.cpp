@@ -14,6 +14,9 @@
 #include "layout/otlf_glyphanchors.h"
 #include "runtime/streams_stream.h"
 
+#include <algorithm>
+#include <string>
+
 namespace vc {
 
 void TGPOSCursiveLookupSub::SaveToUndoStream(TStream& aStream) const {
@@ -63,10 +66,110 @@ void TGPOSCursiveLookupSub::ReadFormat1(TStream& aStream, int64_t aStart) {
     }
     aStream.SetPosition(back);
   }
-  StoreReadAnchors(anchors, {});
+  StoreReadAnchors(anchors, {}, BeginAnchorClass());
   TGlyphClassList& classes = fFeatureSet->GlyphClasses();
   for (TGlyphContainer* glyph : entries) fMarks.Add(classes.ForceByGlyph(glyph));
   for (TGlyphContainer* glyph : exits) fBases.Add(classes.ForceByGlyph(glyph));
+  SettleAnchorClass();
+}
+
+TAnchorClass* TGPOSCursiveLookupSub::AnchorClass() const {
+  return fAnchorClass ? fAnchorClass : fFeatureSet->AnchorClasses().EntryExitClass();
+}
+
+void TGPOSCursiveLookupSub::SetAnchorClass(TAnchorClass* aClass) {
+  TFeatureSetEdits::Note();
+  fAnchorClass = aClass == fFeatureSet->AnchorClasses().EntryExitClass() ? nullptr : aClass;
+}
+
+TAnchorClass* TGPOSCursiveLookupSub::BeginAnchorClass() {
+  TAnchorClass* own = fFeatureSet->AnchorClasses().CreateCursiveClass();
+  SetAnchorClass(own);
+  return own;
+}
+
+std::vector<TGlyphContainer*> TGPOSCursiveLookupSub::ListedGlyphs() const {
+  std::vector<TGlyphContainer*> glyphs;
+  for (const TGlyphClassReferenceList* list : {&fBases, &fMarks})
+    for (const TGlyphClass* cls : *list)
+      if (cls) glyphs.insert(glyphs.end(), cls->Glyphs().Items().begin(), cls->Glyphs().Items().end());
+  return glyphs;
+}
+
+bool TGPOSCursiveLookupSub::AgreesWith(const std::vector<TGlyphContainer*>& aGlyphs, const TAnchorClass* aOwn,
+                                       const TAnchorClass* aCandidate) const {
+  const TGlyphAnchors& anchors = fFeatureSet->Anchors();
+  for (const TGlyphContainer* glyph : aGlyphs)
+    for (const bool mark : {false, true}) {
+      const TVarAnchorSet* own = anchors.FindAnchorSet(glyph, aOwn, mark);
+      const TVarAnchorSet* other = own ? anchors.FindAnchorSet(glyph, aCandidate, mark) : nullptr;
+      if (other && !(own->AnchorsLayers().MatchesComponent(other->AnchorsLayers(), 0) &&
+                     other->AnchorsLayers().MatchesComponent(own->AnchorsLayers(), 0)))
+        return false;
+    }
+  return true;
+}
+
+void TGPOSCursiveLookupSub::SettleAnchorClass(const std::vector<const TAnchorClass*>& aSkipped) {
+  TAnchorClass* own = fAnchorClass;
+  if (!own) return;
+  TAnchorClassList& classes = fFeatureSet->AnchorClasses();
+  const std::vector<TGlyphContainer*> glyphs = ListedGlyphs();
+  TAnchorClass* target = nullptr;
+  for (int i = 0; i < classes.CursiveCount() && !target; ++i) {
+    TAnchorClass* candidate = classes.CursiveClass(i);
+    if (candidate == own || std::find(aSkipped.begin(), aSkipped.end(), candidate) != aSkipped.end()) continue;
+    if (AgreesWith(glyphs, own, candidate)) target = candidate;
+  }
+  if (!target) {
+    // Kept: named after the first free number, whatever number the class
+    // was made with.
+    std::string name;
+    for (int n = 2;; ++n) {
+      name = "Cursive_" + std::to_string(n);
+      const TAnchorClass* holder = classes.FindCursiveClass(name);
+      if (!holder || holder == own) break;
+    }
+    own->SetName(name);
+    return;
+  }
+  // The own sets move where the target has none; what is left of the own
+  // class repeats the target's anchors. Only these glyphs have sets of it.
+  TGlyphAnchors& anchors = fFeatureSet->Anchors();
+  for (TGlyphContainer* glyph : glyphs) {
+    for (const bool mark : {false, true})
+      if (TVarAnchorSet* set = anchors.FindAnchorSet(glyph, own, mark))
+        if (!anchors.FindAnchorSet(glyph, target, mark)) set->SetAnchorClass(target);
+    TVarAnchorSetList* sets = nullptr;
+    if (anchors.FindByGlyph(glyph, sets)) sets->DeleteClassReferences(own);
+  }
+  SetAnchorClass(target);
+  classes.Remove(own);
+}
+
+void SettleCursiveAnchorClasses(std::vector<TGPOSCursiveLookupSub*>& aSubTables) {
+  std::vector<const TAnchorClass*> later;
+  for (const TGPOSCursiveLookupSub* sub : aSubTables) later.push_back(sub->AnchorClass());
+  for (size_t i = 0; i < aSubTables.size(); ++i) {
+    later.erase(later.begin());
+    aSubTables[i]->SettleAnchorClass(later);
+  }
+  aSubTables.clear();
+}
+
+void TGPOSCursiveLookupSub::RemoveAnchorClass(TAnchorClass* aClass) {
+  if (fAnchorClass == aClass) SetAnchorClass(nullptr);
+}
+
+void TGPOSCursiveLookupSub::ReplaceAnchorClass(TAnchorClass* aOld, TAnchorClass* aNew) {
+  if (AnchorClass() == aOld && aNew && aNew->IsCursive()) SetAnchorClass(aNew);
+}
+
+void TGPOSCursiveLookupSub::AssignVL14(const TAbstractFeatureSetObject& aSource) {
+  TGPOSXXXLookupSub::AssignVL14(aSource);
+  if (const auto* source = dynamic_cast<const TGPOSCursiveLookupSub*>(&aSource))
+    SetAnchorClass(source->fAnchorClass ? fFeatureSet->AnchorClasses().ResolveCursiveClass(*source->fAnchorClass)
+                                        : nullptr);
 }
 
 void TGPOSCursiveLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer) const {
@@ -89,7 +192,7 @@ void TGPOSCursiveLookupSub::WriteFormat1(TStream& aStream, TTableOptimizer& aOpt
   const int32_t field = static_cast<int32_t>(aStream.Position());
   WriteUInt16BE(aStream, aOptimizer.OptStoreCoverage(aStream, field, TOffsetFormat::ofuint16, coverage));
   WriteUInt16BE(aStream, all.Glyphs().Count());
-  TAnchorClass* entryExit = fFeatureSet->AnchorClasses().EntryExitClass();
+  TAnchorClass* entryExit = AnchorClass();
   for (const TGlyphContainer* glyph : all.Glyphs().Items())
     for (const auto& [side, mark] : {std::pair{&entries, true}, std::pair{&exits, false}}) {
       const int32_t at = static_cast<int32_t>(aStream.Position());
@@ -115,7 +218,8 @@ bool TGPOSCursiveLookupSub::Matches(const TAbstractFeatureSetLookupSub& aOther) 
   const auto* other = dynamic_cast<const TGPOSCursiveLookupSub*>(&aOther);
   if (!other || !fParent || !other->Parent() || fParent->GetLookupKind() != other->Parent()->GetLookupKind())
     return false;
-  return fBases.Items() == other->fBases.Items() && fMarks.Items() == other->fMarks.Items();
+  return fBases.Items() == other->fBases.Items() && fMarks.Items() == other->fMarks.Items() &&
+         AnchorClass() == other->AnchorClass();
 }
 
 void TGPOSCursiveLookupSub::DeleteMarkedGlyphs() {
@@ -125,7 +229,7 @@ void TGPOSCursiveLookupSub::DeleteMarkedGlyphs() {
 
 void TGPOSCursiveLookupSub::ReferenceAnchors() {
   TGlyphAnchors& anchors = fFeatureSet->Anchors();
-  const TAnchorClass* entryExit = fFeatureSet->AnchorClasses().EntryExitClass();
+  const TAnchorClass* entryExit = AnchorClass();
   for (const auto& [list, mark] : {std::pair{&fBases, false}, std::pair{&fMarks, true}})
     for (const TGlyphClass* cls : *list)
       if (cls)
@@ -159,7 +263,7 @@ bool TGPOSCursiveLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex,
   TGlyphClass* exitClass = first(fExitIndex, fBases, exitGlyph);
   if (!exitClass) return false;
   const TGlyphAnchors& anchors = FeatureSet()->Anchors();
-  const TAnchorClass* entryExit = FeatureSet()->AnchorClasses().EntryExitClass();
+  const TAnchorClass* entryExit = AnchorClass();
   const TOTGPOSAnchorList* exits = aSegment.AnchorsAt(anchors, exitGlyph, entryExit, false);
   const TOTGPOSAnchorList* entries = aSegment.AnchorsAt(anchors, entryGlyph, entryExit, true);
   TOTGPOSAnchor* exitAnchor = exits ? exits->FindAnchor(0) : nullptr;

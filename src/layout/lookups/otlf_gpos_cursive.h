@@ -4,14 +4,20 @@
 //
 // The subtable's bases are the classes of glyphs with an exit anchor, its
 // marks those of glyphs with an entry anchor; a glyph may stand in both.
-// All entry and exit anchors belong to the entry/exit class of the feature
-// set's anchor classes: an entry anchor is a glyph's mark-side anchor of
-// that class, an exit anchor its base-side anchor, both at component 0.
+// Its entry and exit anchors belong to one cursive class of the feature
+// set's anchor classes (AnchorClass): the entry/exit class unless the
+// subtable names a further one. An entry anchor is a glyph's mark-side
+// anchor of that class, an exit anchor its base-side anchor, both at
+// component 0. Reading (a font, a feature file) puts a subtable's anchors
+// into the first cursive class they agree with, and into a new cursive class
+// when they differ from every one (SettleAnchorClass), so that two lookups
+// giving a glyph different anchors both keep theirs.
 // A glyph listed without an entry (exit) anchor is written with a NULL
 // offset. A CursivePosFormat other than 1 reads as an empty subtable.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "layout/lookups/otlf_glyph_index.h"
 #include "layout/lookups/otlf_gpos_mark.h"
@@ -55,16 +61,50 @@ public:
   // Exit glyphs reference their exit anchor, entry glyphs their entry
   // anchor.
   void ReferenceAnchors() override;
+  // A subtable of aClass falls back to the entry/exit class.
+  void RemoveAnchorClass(TAnchorClass* aClass) override;
+  void ReplaceAnchorClass(TAnchorClass* aOld, TAnchorClass* aNew) override;
+  // The base part, then the cursive class of the same name in this set.
+  void AssignVL14(const TAbstractFeatureSetObject& aSource) override;
+
+  // The cursive class the entry and exit anchors belong to.
+  TAnchorClass* AnchorClass() const;
+  // aClass must be a cursive class of the set (none: the entry/exit class).
+  void SetAnchorClass(TAnchorClass* aClass);
+  // Gives the subtable a new cursive class of its own, to fill and then
+  // settle.
+  TAnchorClass* BeginAnchorClass();
+  // The subtable's class holds the anchors just read for its glyphs. When
+  // an earlier cursive class (the entry/exit class first, none of
+  // aSkipped) agrees with them (per glyph and side: no set there, or the
+  // same anchor at every master), the anchors move there, the subtable
+  // takes that class and its own is deleted; otherwise it keeps its own,
+  // named "Cursive_<n>" for the first free n from 2.
+  void SettleAnchorClass(const std::vector<const TAnchorClass*>& aSkipped = {});
 
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGPOSCursiveLookupSub>(aSet, aParent);
   }
 
 private:
+  // The glyphs of both lists (repeats possible).
+  std::vector<TGlyphContainer*> ListedGlyphs() const;
+  // Whether aCandidate's anchors agree with aOwn's for every glyph of
+  // aGlyphs.
+  bool AgreesWith(const std::vector<TGlyphContainer*>& aGlyphs, const TAnchorClass* aOwn,
+                  const TAnchorClass* aCandidate) const;
+
+  // None stands for the entry/exit class.
+  TAnchorClass* fAnchorClass = nullptr;
   // The exit and the entry classes by glyph (ApplyToRun).
   TGlyphRuleIndex fExitIndex;
   TGlyphRuleIndex fEntryIndex;
 };
+
+// Settles the subtables' classes in order (SettleAnchorClass): a subtable
+// joins no class of one that follows it, and the list is emptied. A parser
+// that fills several cursive subtables before it knows them whole uses it.
+void SettleCursiveAnchorClasses(std::vector<TGPOSCursiveLookupSub*>& aSubTables);
 
 class TGPOSCursiveLookup : public TAbstractGPOSLookup {
 public:

@@ -55,7 +55,7 @@ int16_t Clamp16(int64_t aValue) { return static_cast<int16_t>(std::clamp<int64_t
 // The class of aClass's position for streams.
 int32_t AnchorClassStreamId(const TAnchorClass* aClass) {
   if (!aClass) return -1;
-  return aClass->IsCursive() ? -1 : aClass->Id();
+  return aClass->Id();
 }
 
 }  // namespace
@@ -177,11 +177,11 @@ void TGPOSXXXLookupSub::DoReadAnchor(TStream& aStream, TGlyphContainer* aGlyph, 
   aAnchors.Items.push_back(anchor);
 }
 
-void TGPOSXXXLookupSub::StoreReadAnchors(const TReadAnchors& aAnchors,
-                                         const std::vector<TAnchorClass*>& aClasses) const {
+void TGPOSXXXLookupSub::StoreReadAnchors(const TReadAnchors& aAnchors, const std::vector<TAnchorClass*>& aClasses,
+                                         TAnchorClass* aCursive) const {
   TGlyphAnchors& anchors = fFeatureSet->Anchors();
   TFontContainer* font = fFeatureSet->FontContainer();
-  TAnchorClass* entryExit = fFeatureSet->AnchorClasses().EntryExitClass();
+  TAnchorClass* entryExit = aCursive ? aCursive : fFeatureSet->AnchorClasses().EntryExitClass();
   // The master of each location met, forced once: forcing it again would
   // find the same master.
   std::vector<std::pair<const TVarTuple*, TFontMaster*>> forced;
@@ -286,8 +286,9 @@ void TMarkBaseSetAnchorPairList::AssignVL14(const TMarkBaseSetAnchorPairList& aS
     TGlyphClass* markClass = source->MarkClass() ? fFeatureSet->GlyphClasses().GetClass(source->MarkClass()) : nullptr;
     TAnchorClass* anchorClass = nullptr;
     if (source->AnchorClass())
-      anchorClass = source->AnchorClass()->IsCursive() ? fFeatureSet->AnchorClasses().EntryExitClass()
-                                                       : fFeatureSet->AnchorClasses().FindClass(source->AnchorClass()->Name());
+      anchorClass = source->AnchorClass()->IsCursive()
+                        ? fFeatureSet->AnchorClasses().ResolveCursiveClass(*source->AnchorClass())
+                        : fFeatureSet->AnchorClasses().FindClass(source->AnchorClass()->Name());
     ForceAnchor(markClass, anchorClass);
   }
 }

@@ -132,9 +132,10 @@ public:
     DoReadAnchor(aStream, aGlyph, aClassIndex, false, aComponent, aAnchors);
   }
   // Sets the read anchors in the glyph anchors: class index i is
-  // aClasses[i], -1 the entry/exit class; masters at the locations of
-  // variable anchors are created when missing.
-  void StoreReadAnchors(const TReadAnchors& aAnchors, const std::vector<TAnchorClass*>& aClasses) const;
+  // aClasses[i], -1 aCursive (none: the entry/exit class); masters at the
+  // locations of variable anchors are created when missing.
+  void StoreReadAnchors(const TReadAnchors& aAnchors, const std::vector<TAnchorClass*>& aClasses,
+                        TAnchorClass* aCursive = nullptr) const;
 
   // ---- explorer
   // Per class of the bases (then of the marks): a leaf naming it as

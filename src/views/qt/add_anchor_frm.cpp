@@ -112,7 +112,7 @@ void TFormAddAnchor::Initialize(TOpenTypeFeatureSet& aFeatureSet, TGlyphContaine
     auto* item = new QListWidgetItem(QString::fromStdString(aClass->Name()), lbClasses);
     item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(aClass)));
   };
-  add(classes.EntryExitClass());
+  for (int i = 0; i < classes.CursiveCount(); ++i) add(classes.CursiveClass(i));
   for (int i = 0; i < classes.Count(); ++i) add(classes.Items(i));
   if (lbClasses->count() > 0) lbClasses->setCurrentRow(0);
   seXValue->setValue(aX);
