@@ -6,6 +6,8 @@
 // offsets (a variable font also at every named instance), and agree in
 // their Windows names, fvar and STAT, apart from the fields listed below,
 // which the exporter makes itself rather than taking from the source.
+// Then the round trip: our writer's file, loaded by glyphsLib and imported
+// again, shapes as the first import.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "export/open_type_exporter.h"
-#include "export/true_type_font_exporter_options.h"
 #include "model/fontcontainer.h"
 #include "model/model_test_support.h"
 #include "runtime/utils_garbagecollector.h"
+#include "sources/glyphs_decompiler.h"
 #include "sources/glyphs_test_support.h"
 #include "support/oracle.h"
 #include "support/requires.h"
@@ -78,15 +79,7 @@ TEST_P(GlyphsBuiltBack, ShapesAndNamesAsFontmakesBuild) {
   {
     TFontContainer font;
     ASSERT_EQ(test::ImportGlyphs(font, source, false), "");
-    TCustomTTFExportOptions options;
-    options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
-    options.ExcludeUnusedGlyphs = false;
-    // The program's default export settings.
-    options.AutoCalcs = {TExportAutoCalc::eacModified, TExportAutoCalc::eacCharRanges,
-                         TExportAutoCalc::eacExtendedNames, TExportAutoCalc::eacFamilyNames};
-    options.ExportVar = c.Variable ? TExportVar::evVariable : TExportVar::evSingleInstance;
-    TOpenTypeExporter exporter(font, options, nullptr);
-    exporter.ExportToFile(ours);
+    test::ExportImportedFont(font, ours, c.Variable);
   }
   std::vector<std::string> args = {"build", source, c.Variable ? "variable" : "ttf"};
   args.insert(args.end(), c.Strings.begin(), c.Strings.end());
@@ -102,6 +95,53 @@ TEST_P(GlyphsBuiltBack, ShapesAndNamesAsFontmakesBuild) {
   const std::vector<std::string> want = Compared(expected.Lines(), c.Variable);
   ASSERT_GT(want.size(), c.Strings.size());
   EXPECT_EQ(Compared(got.Lines(), c.Variable), want);
+}
+
+std::vector<std::string> ShapeLines(const std::string& aFont, const std::vector<std::string>& aStrings) {
+  std::vector<std::string> args = {"summary", aFont};
+  args.insert(args.end(), aStrings.begin(), aStrings.end());
+  const testing::TOracleResult result = testing::RunOracle(kOracle, args);
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  std::vector<std::string> lines;
+  for (const std::string& line : result.Lines())
+    if (line.rfind("shape ", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// Our import, written by our writer, loaded by glyphsLib and imported by us
+// again. The writer keeps kerning only as feature code (no kerning groups),
+// so the second font is compared by what it shapes: the same glyphs,
+// advances and offsets as the first.
+TEST_P(GlyphsBuiltBack, WrittenAndReadAgainShapesAsTheFirstImport) {
+  const TBuiltBackCase& c = GetParam();
+  VC_REQUIRE_FILE("/usr/bin/hb-shape");
+  TGarbageCollector::SetActive(false);
+  testing::EnsureReferenceData();
+  test::TGlyphsTempFolder folder;
+  const std::string written = folder.Path() + "/written.glyphs";
+  const std::string first = folder.Path() + "/first.ttf";
+  const std::string second = folder.Path() + "/second.ttf";
+  int32_t glyphs = 0;
+  {
+    TFontContainer font;
+    ASSERT_EQ(test::ImportGlyphs(font, std::string(VC_TEST_DATA_DIR) + "/sources/glyphs/" + c.Fixture, false), "");
+    glyphs = font.Count();
+    TGlyphsDecompiler writer;
+    ASSERT_TRUE(writer.ExportToFile(font, written));
+    test::ExportImportedFont(font, first, c.Variable);
+  }
+  const testing::TOracleResult loaded = testing::RunOracle(kOracle, {"load", written});
+  ASSERT_EQ(loaded.Status, 0) << loaded.Output;
+  const std::vector<std::string> lines = loaded.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "glyphs " + std::to_string(glyphs)), lines.end()) << loaded.Output;
+  {
+    TFontContainer font;
+    ASSERT_EQ(test::ImportGlyphs(font, written, false), "");
+    test::ExportImportedFont(font, second, c.Variable);
+  }
+  const std::vector<std::string> want = ShapeLines(first, c.Strings);
+  ASSERT_FALSE(want.empty());
+  EXPECT_EQ(ShapeLines(second, c.Strings), want);
 }
 
 const TBuiltBackCase kBuiltBackCases[] = {

@@ -7,6 +7,9 @@
         the first master).
     glyphs_fontmake_oracle.py summary FONT.ttf STRING...
         The summary of a font.
+    glyphs_fontmake_oracle.py load FILE.glyphs
+        What glyphsLib's GSFont reads: "family NAME", "masters N",
+        "glyphs N".
 
 The summary has one line per item, sorted:
     shape [LOCATION] STRING: glyph advance x-offset y-offset | ...
@@ -129,7 +132,11 @@ def build(source, output, strings):
 
 
 def main():
-    if sys.argv[1] == "build":
+    if sys.argv[1] == "load":
+        import glyphsLib
+        font = glyphsLib.GSFont(sys.argv[2])
+        lines = ["family %s" % font.familyName, "masters %d" % len(font.masters), "glyphs %d" % len(font.glyphs)]
+    elif sys.argv[1] == "build":
         lines = build(sys.argv[2], sys.argv[3], sys.argv[4:])
     else:
         lines = summary(sys.argv[2], sys.argv[3:])
