@@ -9,7 +9,7 @@ import's feature compile has real work: the language systems, and the
 font's GSUB single, multiple, alternate and ligature lookups and GPOS pair
 lookups (glyph pairs and class pairs, X advance), each as a named lookup
 in a feature prefix, referenced by the features that use it. Contextual
-lookups and mark positioning are left out (the import builds marks from
+lookups, aalt and mark positioning are left out (the import builds marks from
 the anchors).
 """
 
@@ -118,6 +118,9 @@ def feature_code(font_path):
             lookups.append("lookup %s {\n%s\n} %s;" % (name, "\n".join(body), name))
             made[index] = name
         for record in table.FeatureList.FeatureRecord:
+            # aalt takes only feature references and its own rules.
+            if record.FeatureTag == "aalt":
+                continue
             names = features.setdefault(record.FeatureTag, [])
             for index in record.Feature.LookupListIndex:
                 if index in made and made[index] not in names:

@@ -28,6 +28,7 @@ The fonts are subset so the committed files stay small.
 
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -115,20 +116,25 @@ def save(gsfont, out, name):
             f.write(text)
 
 
+def dump_plist(value, path):
+    """openstep_plist's text, with real line breaks inside strings as the
+    app writes them (openstep_plist writes them as \\n escapes)."""
+    text = openstep_plist.dumps(value, indent=0)
+    text = re.sub(r"(?<!\\)((?:\\\\)*)\\n", lambda m: m.group(1) + "\n", text)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def make_package(out, name):
     with open(os.path.join(out, name + "-v3.glyphs"), encoding="utf-8") as f:
         root = openstep_plist.load(f, use_numbers=True)
     package = os.path.join(out, name + ".glyphspackage")
     os.makedirs(os.path.join(package, "glyphs"), exist_ok=True)
     glyphs = root.pop("glyphs")
-    with open(os.path.join(package, "fontinfo.plist"), "w", encoding="utf-8") as f:
-        openstep_plist.dump(root, f, indent=0)
-    with open(os.path.join(package, "order.plist"), "w", encoding="utf-8") as f:
-        openstep_plist.dump([g["glyphname"] for g in glyphs], f, indent=0)
+    dump_plist(root, os.path.join(package, "fontinfo.plist"))
+    dump_plist([g["glyphname"] for g in glyphs], os.path.join(package, "order.plist"))
     for glyph in glyphs:
-        path = os.path.join(package, "glyphs", glyph_file_name(str(glyph["glyphname"])) + ".glyph")
-        with open(path, "w", encoding="utf-8") as f:
-            openstep_plist.dump(glyph, f, indent=0)
+        dump_plist(glyph, os.path.join(package, "glyphs", glyph_file_name(str(glyph["glyphname"])) + ".glyph"))
 
 
 def shaped_advances(font, text, features):
