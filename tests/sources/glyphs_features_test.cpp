@@ -285,6 +285,30 @@ TEST(GlyphsFeatures, InstancesAndProperties) {
   EXPECT_EQ(light.NameTypographicFamily.NameByLanguage(0x040C), "Test Large");
 }
 
+// The default master gets an instance of its own only when no instance
+// lies on it: a source without instances still exports its names.
+TEST(GlyphsFeatures, DefaultMasterInstance) {
+  const struct {
+    const char* Instances;
+    std::vector<std::string> Expected;  // "style coordinate" per instance
+  } cases[] = {
+      {"", {"Light 300"}},
+      {"instances = ({name = Bold; axesValues = (700);});", {"Bold 700", "Light 300"}},
+      {"instances = ({name = Book; axesValues = (300);});", {"Book 300"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Instances);
+    TImport imported(Source3(c.Instances));
+    ASSERT_EQ(imported.Error, "");
+    std::vector<std::string> got;
+    TVarInstances& list = imported.Font.VarInstances();
+    for (int i = 0; i < list.Count(); ++i)
+      got.push_back(list[i].StyleName.DefaultName() + " " +
+                    (list[i].Coordinates.Count() > 0 ? std::to_string(int(list[i].Coordinates[0])) : "-"));
+    EXPECT_EQ(got, c.Expected);
+  }
+}
+
 TEST(GlyphsFeatures, Format2InterpolationKeys) {
   const std::string source =
       "{\nfamilyName = Test;\nfontMaster = ({id = m1; weightValue = 100;},{id = m2; weightValue = 900;});\n"
