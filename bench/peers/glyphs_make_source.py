@@ -95,7 +95,8 @@ def gpos_rules(lookup, index, classes):
 
 def feature_code(font_path):
     """(prefix code, {feature tag: code}) of the font's layout."""
-    font = TTFont(font_path)
+    # Face 0 of a collection, as make_ufo.py draws it.
+    font = TTFont(font_path, fontNumber=0)
     systems, lookups, features, classes = [], [], {}, []
     for tag in ("GSUB", "GPOS"):
         if tag not in font:
