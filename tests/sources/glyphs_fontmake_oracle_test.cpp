@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ constexpr const char* kOracle = "sources/oracle/glyphs_fontmake_oracle.py";
 // by their start. Every font: the unique ID (3) and version string (5),
 // which name the program and the date; names 256 and up, numbered as each
 // writer goes (their texts are compared in the fvar and STAT lines).
-const std::vector<std::string> kRecomputed = {"name 3 ", "name 5 ", "name 25", "name 26", "name 27"};
+const std::vector<std::string> kRecomputed = {"name 3 ", "name 5 "};
+constexpr int kFirstFontSpecificNameID = 256;
 // A static font: the STAT the program writes of the source's axes
 // (fontmake writes STAT only into variable fonts).
 const std::vector<std::string> kStaticRecomputed = {"STAT "};
@@ -44,6 +46,7 @@ const std::vector<std::string> kVariableRecomputed = {"STAT value "};
 std::vector<std::string> Compared(const std::vector<std::string>& aLines, bool aVariable) {
   const std::vector<std::string>& own = aVariable ? kVariableRecomputed : kStaticRecomputed;
   const auto listed = [&](const std::string& aLine) {
+    if (aLine.rfind("name ", 0) == 0 && std::atoi(aLine.c_str() + 5) >= kFirstFontSpecificNameID) return true;
     for (const std::vector<std::string>* list : {&kRecomputed, &own})
       for (const std::string& prefix : *list)
         if (aLine.rfind(prefix, 0) == 0) return true;
