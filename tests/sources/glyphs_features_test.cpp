@@ -222,12 +222,12 @@ TEST(GlyphsFeatures, Kerning) {
   } cases[] = {
       {"glyph/glyph, in two masters: one pair, two layers",
        "kerningLTR = {m1 = {A = {V = -40.5;};}; m2 = {A = {V = -61.5;};};};",
-       {"lookup Kerning1 flags 0", "Subtable 1: A/V m1:-40,0 m2:-62,0 second 2"}},
+       {"lookup Kerning1 flags 8", "Subtable 1: A/V m1:-40,0 m2:-62,0 second 2"}},
       {"glyph/@MMK and @MMK/@MMK",
        "kerningLTR = {m1 = {A = {\"@MMK_R_V\" = -30;}; \"@MMK_L_V\" = {\"@MMK_R_V\" = 12; o = -8;};};};",
-       {"lookup Kerning1 flags 0", "Subtable 1: A/MMK_R_V m1:-30,0 second 1", "Subtable 1: MMK_L_V/o m1:-8,0 second 1",
+       {"lookup Kerning1 flags 8", "Subtable 1: A/MMK_R_V m1:-30,0 second 1", "Subtable 1: MMK_L_V/o m1:-8,0 second 1",
         "Subtable 2: MMK_L_V/MMK_R_V m1:12,0 second 1"}},
-      {"right to left", "kerningRTL = {m2 = {o = {A = 30;};};};", {"lookup Kerning2 flags 1", "Subtable 1: o/A m2:30,30 second 1"}},
+      {"right to left", "kerningRTL = {m2 = {o = {A = 30;};};};", {"lookup Kerning2 flags 9", "Subtable 1: o/A m2:30,30 second 1"}},
       {"unknown master, missing glyph and class: nothing left",
        "kerningLTR = {m9 = {A = {V = 5;};}; m1 = {Z = {V = 5;}; A = {Z = 3; \"@MMK_R_none\" = 4;};};};",
        {}},
@@ -283,6 +283,30 @@ TEST(GlyphsFeatures, InstancesAndProperties) {
   // A second language keeps the family as read.
   EXPECT_EQ(light.NameTypographicFamily.DefaultName(), "Test Wide");
   EXPECT_EQ(light.NameTypographicFamily.NameByLanguage(0x040C), "Test Large");
+}
+
+// The default master gets an instance of its own only when no instance
+// lies on it: a source without instances still exports its names.
+TEST(GlyphsFeatures, DefaultMasterInstance) {
+  const struct {
+    const char* Instances;
+    std::vector<std::string> Expected;  // "style coordinate" per instance
+  } cases[] = {
+      {"", {"Light 300"}},
+      {"instances = ({name = Bold; axesValues = (700);});", {"Bold 700", "Light 300"}},
+      {"instances = ({name = Book; axesValues = (300);});", {"Book 300"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Instances);
+    TImport imported(Source3(c.Instances));
+    ASSERT_EQ(imported.Error, "");
+    std::vector<std::string> got;
+    TVarInstances& list = imported.Font.VarInstances();
+    for (int i = 0; i < list.Count(); ++i)
+      got.push_back(list[i].StyleName.DefaultName() + " " +
+                    (list[i].Coordinates.Count() > 0 ? std::to_string(int(list[i].Coordinates[0])) : "-"));
+    EXPECT_EQ(got, c.Expected);
+  }
 }
 
 TEST(GlyphsFeatures, Format2InterpolationKeys) {

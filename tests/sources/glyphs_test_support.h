@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "export/open_type_exporter.h"
+#include "export/true_type_font_exporter_options.h"
 #include "featurelang/framework/compiler_output.h"
 #include "model/fontcontainer.h"
 #include "sources/glyphs/glyphs_compiler.h"
@@ -88,6 +90,20 @@ inline std::string ImportGlyphs(TFontContainer& aFont, const std::string& aPath,
   }
   if (aStatus) *aStatus = compiler.CompileStatus();
   return error;
+}
+
+// Exports an imported font to aPath with the program's default export
+// settings and production glyph names, every glyph kept: the variable font
+// or the default master's static font.
+inline void ExportImportedFont(TFontContainer& aFont, const std::string& aPath, bool aVariable) {
+  TCustomTTFExportOptions options;
+  options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+  options.ExcludeUnusedGlyphs = false;
+  options.AutoCalcs = {TExportAutoCalc::eacModified, TExportAutoCalc::eacCharRanges,
+                       TExportAutoCalc::eacExtendedNames, TExportAutoCalc::eacFamilyNames};
+  options.ExportVar = aVariable ? TExportVar::evVariable : TExportVar::evSingleInstance;
+  TOpenTypeExporter exporter(aFont, options, nullptr);
+  exporter.ExportToFile(aPath);
 }
 
 }  // namespace vc::test

@@ -161,6 +161,7 @@ private:
   // Instances and localized names (glyphs_parser_instances.cpp).
   void ReadInstances(const TGlyphsItem& aItem);
   void ReadInstance(const TGlyphsItem& aItem);
+  void AddDefaultInstance();
   void ReadProperties(const TGlyphsItem& aItem);
   static void ReadLocalizedValues(const TGlyphsItem& aItem, class TSingleNameList& aList);
   static void ReadLocalizedValue(const TGlyphsItem& aItem, class TSingleNameList& aList);

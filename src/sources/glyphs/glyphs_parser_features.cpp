@@ -184,7 +184,9 @@ void TGlyphsParser::ReadKerning(const TGlyphsItem& aItem, int aDirection) {
   TGlyphClassList& classes = set.GlyphClasses();
   TAbstractFeatureSetLookup* lookup = set.AddLookup(lkGPOSPairAdjustment);
   lookup->SetName(aDirection == 1 ? "Kerning2" : "Kerning1");
-  if (aDirection == 1) lookup->SetFlags(lfRightToLeft);
+  // Kerning reaches across marks: a vowel mark between two letters keeps
+  // their pair kerned.
+  lookup->SetFlags(aDirection == 1 ? lfRightToLeft | lfIgnoreMarks : lfIgnoreMarks);
   auto* single = dynamic_cast<TGPOSPairLookupSub*>(lookup->AddSubTable("Subtable 1"));
   auto* groups = dynamic_cast<TGPOSPairLookupSub*>(lookup->AddSubTable("Subtable 2"));
   if (!single || !groups) throw EInternalParserError("The kerning lookup has no pair subtables");

@@ -86,6 +86,7 @@ void TGlyphsParser::ReadFont() {
   CheckAbort();
   UpdateProgress(40);
   if (root.Find("instances", item)) ReadInstances(*item);
+  AddDefaultInstance();
 
   CheckAbort();
   UpdateProgress(45);

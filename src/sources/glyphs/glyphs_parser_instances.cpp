@@ -8,6 +8,8 @@
 #include "runtime/utils_numbers.h"
 #include "model/fontcontainer.h"
 #include "sources/glyphs/glyphs_compiler.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
 #include "variation/var_instances.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
@@ -80,6 +82,20 @@ void TGlyphsParser::ReadProperties(const TGlyphsItem& aItem) {
 
 void TGlyphsParser::ReadInstances(const TGlyphsItem& aItem) {
   for (const TGlyphsItem* element : aItem.Children()) ReadInstance(*element);
+}
+
+// The exported font takes its family and style names from the instance on
+// the default master. A source without one (a single-master file often
+// lists no instance) would export without them, so that master gets an
+// instance named after it.
+void TGlyphsParser::AddDefaultInstance() {
+  TFontContainer& font = *fFontContainer;
+  TFontMaster* master = font.FontMasters().DefaultMaster();
+  TVarInstance* instance = nullptr;
+  if (!master || font.VarInstances().FindByCoordinates(master->Coordinates(), instance)) return;
+  instance = font.VarInstances().ForceInstance(master->Coordinates());
+  const std::string name = Trim(master->GetName());
+  instance->StyleName.SetDefaultName(name.empty() ? "Regular" : name);
 }
 
 void TGlyphsParser::ReadInstance(const TGlyphsItem& aItem) {

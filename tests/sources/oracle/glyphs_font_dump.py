@@ -49,7 +49,9 @@ def main():
     masters = {}
     for master in font.masters:
         masters[master.id] = master
-        coords = ",".join(num(v) for v in master.axes) if stated else ""
+        # glyphsLib gives a format-2 master a weight and a width value even
+        # when the "Axes" parameter names fewer axes; the file's axes count.
+        coords = ",".join(num(v) for v in master.axes[:len(font.axes)]) if stated else ""
         out.append("master %s coords %s ascender %s descender %s xheight %s capheight %s" % (
             master.id, coords, num(master.ascender), num(master.descender), num(master.xHeight),
             num(master.capHeight)))

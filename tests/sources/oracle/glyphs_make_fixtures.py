@@ -14,19 +14,30 @@ here from the format-3 file with openstep_plist: fontinfo.plist (the font
 without its glyphs), order.plist (the glyph names) and glyphs/ with one
 file per glyph, named as our reader names them.
 
+Noto Sans Arabic also gets the letters of ARABIC_TEXT and its right-to-left
+kerning: the font kerns reh and zain against the letter that follows them
+with contextual single adjustments (one glyph behind, one adjusted); each
+such rule between two glyphs of the fixture is one glyph pair of
+kerningRTL in the format-3 file (in reading order, as Glyphs 3 keeps it).
+Format 2 has no right-to-left dictionary, so the v2 file carries none.
+The Inter pair gets three instances (Thin, Regular, Black) and only its
+weight axis.
+
 The fonts are subset so the committed files stay small.
 """
 
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
+import uuid
 
 import glyphsLib
 import openstep_plist
 import ufoLib2
-from fontTools.designspaceLib import AxisDescriptor, DesignSpaceDocument, SourceDescriptor
+from fontTools.designspaceLib import AxisDescriptor, DesignSpaceDocument, InstanceDescriptor, SourceDescriptor
 from fontTools.ttLib import TTFont
 from fontTools.varLib import instancer
 
@@ -39,6 +50,9 @@ INTER = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"
 INTER_TEXT = "AHOVaenos"
 # DejaVu Sans gets the kerning of these letters' pairs.
 KERN_LETTERS = "AVTWYLo"
+# reh, zain and their final and isolated forms; dal, feh, meem, heh, teh
+# marbuta and initial forms of ain, feh, meem, heh.
+ARABIC_TEXT = "\u0631\u0632\ufeae\ufead\ufeb0\u062f\u0641\u0645\u0647\u0629\ufecb\ufed3\ufee3\ufeeb"
 
 RESERVED = {"CON", "PRN", "AUX", "CLOCK$", "NUL", "A:-Z:", "COM1", "LPT1", "LPT2", "LPT3", "COM2", "COM3", "COM4"}
 
@@ -86,9 +100,29 @@ def set_metrics(ufo, font_path, style):
 
 
 def save(gsfont, out, name):
+    # glyphsLib numbers masters with random ids; the files get ids made from
+    # the fixture and master names, so a new run changes only what changed.
+    ids = {m.id: str(uuid.uuid5(uuid.NAMESPACE_URL, "vellumcraft-fixture/%s/%s" % (name, m.name))).upper()
+           for m in gsfont.masters}
     for version in (2, 3):
         gsfont.format_version = version
-        gsfont.save(os.path.join(out, "%s-v%d.glyphs" % (name, version)))
+        path = os.path.join(out, "%s-v%d.glyphs" % (name, version))
+        gsfont.save(path)
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        for old, new in ids.items():
+            text = text.replace(old, new)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+def dump_plist(value, path):
+    """openstep_plist's text, with real line breaks inside strings as the
+    app writes them (openstep_plist writes them as \\n escapes)."""
+    text = openstep_plist.dumps(value, indent=0)
+    text = re.sub(r"(?<!\\)((?:\\\\)*)\\n", lambda m: m.group(1) + "\n", text)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 def make_package(out, name):
@@ -97,14 +131,10 @@ def make_package(out, name):
     package = os.path.join(out, name + ".glyphspackage")
     os.makedirs(os.path.join(package, "glyphs"), exist_ok=True)
     glyphs = root.pop("glyphs")
-    with open(os.path.join(package, "fontinfo.plist"), "w", encoding="utf-8") as f:
-        openstep_plist.dump(root, f, indent=0)
-    with open(os.path.join(package, "order.plist"), "w", encoding="utf-8") as f:
-        openstep_plist.dump([g["glyphname"] for g in glyphs], f, indent=0)
+    dump_plist(root, os.path.join(package, "fontinfo.plist"))
+    dump_plist([g["glyphname"] for g in glyphs], os.path.join(package, "order.plist"))
     for glyph in glyphs:
-        path = os.path.join(package, "glyphs", glyph_file_name(str(glyph["glyphname"])) + ".glyph")
-        with open(path, "w", encoding="utf-8") as f:
-            openstep_plist.dump(glyph, f, indent=0)
+        dump_plist(glyph, os.path.join(package, "glyphs", glyph_file_name(str(glyph["glyphname"])) + ".glyph"))
 
 
 def shaped_advances(font, text, features):
@@ -125,14 +155,54 @@ def add_kerning(ufo, font, letters):
                 ufo.kerning[(name, right_name)] = advance - plain[0][1]
 
 
-def single(font, count, out, name, tmp, kern_letters=""):
+def contextual_rtl_pairs(font_path, names):
+    """(behind, adjusted) -> value of the kern feature's contextual rules of
+    one glyph behind and one adjusted glyph with a single X advance, for the
+    glyphs in names; the first rule of a pair wins, as in the font."""
+    font = TTFont(font_path)
+    gpos = font["GPOS"].table
+    lookups = gpos.LookupList.Lookup
+    pairs = {}
+    kern = sorted({i for r in gpos.FeatureList.FeatureRecord if r.FeatureTag == "kern"
+                   for i in r.Feature.LookupListIndex})
+    for index in kern:
+        lookup = lookups[index]
+        if lookup.LookupType != 8:
+            continue
+        for sub in lookup.SubTable:
+            if (sub.Format != 3 or len(sub.BacktrackCoverage) != 1 or len(sub.InputCoverage) != 1
+                    or sub.LookAheadCoverage or len(sub.PosLookupRecord) != 1):
+                continue
+            target = lookups[sub.PosLookupRecord[0].LookupListIndex]
+            values = {}
+            for single_sub in target.SubTable:
+                if single_sub.Format == 1:
+                    for g in single_sub.Coverage.glyphs:
+                        values.setdefault(g, single_sub.Value)
+                else:
+                    for g, v in zip(single_sub.Coverage.glyphs, single_sub.Value):
+                        values.setdefault(g, v)
+            for behind in sub.BacktrackCoverage[0].glyphs:
+                for adjusted in sub.InputCoverage[0].glyphs:
+                    value = getattr(values.get(adjusted), "XAdvance", 0)
+                    if behind in names and adjusted in names and value:
+                        pairs.setdefault((behind, adjusted), value)
+    return pairs
+
+
+def single(font, count, out, name, tmp, kern_letters="", text=None, rtl_kerning=False):
     ufo_path = os.path.join(tmp, name + ".ufo")
-    make_ufo(font, ufo_path, count)
+    make_ufo(font, ufo_path, count, text)
     ufo = ufoLib2.Font.open(ufo_path)
     set_metrics(ufo, font, "Regular")
     if kern_letters:
         add_kerning(ufo, font, kern_letters)
-    save(glyphsLib.to_glyphs([ufo], minimize_ufo_diffs=True), out, name)
+    gsfont = glyphsLib.to_glyphs([ufo], minimize_ufo_diffs=True)
+    if rtl_kerning:
+        master = gsfont.masters[0].id
+        for (first, second), value in sorted(contextual_rtl_pairs(font, set(ufo.keys())).items()):
+            gsfont.setKerningForPair(master, first, second, value, direction=glyphsLib.classes.RTL)
+    save(gsfont, out, name)
     make_package(out, name)
 
 
@@ -159,7 +229,18 @@ def inter_pair(out, tmp):
         source.familyName, source.styleName = "Inter Pair", style
         source.font = ufo
         doc.addSource(source)
-    save(glyphsLib.to_glyphs(doc, minimize_ufo_diffs=True), out, "inter-pair")
+    for weight, style in ((100, "Thin"), (400, "Regular"), (900, "Black")):
+        instance = InstanceDescriptor()
+        instance.name, instance.familyName, instance.styleName = style, "Inter Pair", style
+        instance.location = {"Weight": weight}
+        doc.addInstance(instance)
+    gsfont = glyphsLib.to_glyphs(doc, minimize_ufo_diffs=True)
+    # glyphsLib adds a Width axis on which nothing varies; the pair has one.
+    keep = [i for i, a in enumerate(gsfont.axes) if a.axisTag == "wght"]
+    gsfont.axes = [gsfont.axes[i] for i in keep]
+    for item in list(gsfont.masters) + list(gsfont.instances):
+        item.axes = [item.axes[i] for i in keep]
+    save(gsfont, out, "inter-pair")
     make_package(out, "inter-pair")
 
 
@@ -168,7 +249,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         single(DEJAVU, 200, out, "dejavu-sans", tmp, KERN_LETTERS)
-        single(NOTO_ARABIC, 150, out, "noto-sans-arabic", tmp)
+        single(NOTO_ARABIC, 150, out, "noto-sans-arabic", tmp, text=ARABIC_TEXT, rtl_kerning=True)
         inter_pair(out, tmp)
 
 
