@@ -132,7 +132,13 @@ void TMainFormVellumcraft::SetDocumentTabCaption(TChromeTab* aTab, const std::st
   const int index = ChromeTabs1->IndexOfTab(aTab);
   if (index < 0) return;
   ChromeTabs1->setTabText(index, QString::fromStdString(aCaption));
-  ChromeTabs1->setTabToolTip(index, QString::fromStdString(aCaption));
+  // A collection's member is captioned by its face; the tip names the file.
+  std::string hint = aCaption;
+  if (IFontDocumentPanel* panel = FontPanelOf(aTab->Panel.data()))
+    if (TTrueTypeFontManager* document = panel->PanelFontManager())
+      if (document->FontIndex() >= 0 && document->Project().State() == TVLProjectState::psProjectFromFont)
+        hint += " - " + document->Project().FileName();
+  ChromeTabs1->setTabToolTip(index, QString::fromStdString(hint));
 }
 
 IFontDocumentPanel* TMainFormVellumcraft::FontPanelOf(const QWidget* aWidget) const {

@@ -336,6 +336,9 @@ void TActionOutlineContoursOperation::DoPerformLayer(TGlyphLayerNew& aLayer, TSt
   TMemoryStream before;
   aLayer.SaveOutlineToStream(before);
   TGlyphLayerSelection& selection = aLayer.GetSelection();
+  // An operation that changes nothing leaves the user's selection too.
+  TElementSelection chosen;
+  chosen.Assign(selection.ElementSelection());
   if (selection.ElementSelection().Count() == 0) {
     if (fOperation == TMSIOperation::opUnion)
       selection.SelectAllElements();
@@ -356,8 +359,11 @@ void TActionOutlineContoursOperation::DoPerformLayer(TGlyphLayerNew& aLayer, TSt
   aLayer.SaveOutlineToStream(after);
   TElementSelection& result = selection.ElementSelection();
   if (after.Bytes() != before.Bytes()) {
+    fChanged = true;
     result.Clear();
     for (int32_t i = kept; i < outline.Elements().Count(); ++i) result.AddSelection(i);
+  } else {
+    result.Assign(chosen);
   }
   outline.Changed();
 }

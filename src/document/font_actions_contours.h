@@ -150,6 +150,9 @@ public:
   bool GetAutoSelectAll() const override { return false; }
   // The layer's outline is not empty.
   bool IncludeLayer(TGlyphLayerNew& aLayer) override;
+  // After the perform: some layer's outline differs (contours that do not
+  // overlap leave a union as it was, and the document keeps no step).
+  bool ChangedSomething() const { return fChanged; }
 
 protected:
   // Without a selection a union takes every element, the other operations
@@ -158,6 +161,9 @@ protected:
   // program has no merge.
   void DoPerformLayer(TGlyphLayerNew& aLayer, TStream& aStream) override;
   void DoUndoLayer(TGlyphLayerNew& aLayer, TStream& aIn, TStream& aOut) override;
+
+private:
+  bool fChanged = false;
 };
 
 }  // namespace vc

@@ -18,6 +18,7 @@
 
 #include "document/document_ui.h"
 #include "document/font_actions_component_flags.h"
+#include "document/font_actions_contours.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
@@ -198,6 +199,29 @@ bool TTrueTypeFontManager::PerformSelectionAction(TActionBase& aAction) {
     record->SetPosition(end);
   };
 
+  // Drops the record from the history, undoing it first (aReplay) when it
+  // is complete enough to be replayed (aRestorable); a document that could
+  // not be restored loses its history.
+  auto takeBack = [&](bool aReplay, bool aRestorable) {
+    bool replayed = aRestorable;
+    if (aReplay && aRestorable) {
+      try {
+        TSelectedGlyphList kept;
+        kept.Assign(*fSelectedGlyphList);
+        TMemoryStream scratch;
+        record->SetPosition(0);
+        ReplayActionRecord(*record, scratch);
+        fSelectedGlyphList->Assign(kept);
+      } catch (...) {
+        replayed = false;
+      }
+    }
+    fUndoRedoRepeat->DropItem(record);
+    UndoEndUpdate();
+    // A document the replay could not restore no longer matches its history.
+    if (!replayed) fUndoRedoRepeat->Clear();
+  };
+
   try {
     record = fUndoRedoRepeat->Add(OnRestorePerformSelectionAction());
     WriteActionHeader(*record, aAction);
@@ -331,23 +355,22 @@ bool TTrueTypeFontManager::PerformSelectionAction(TActionBase& aAction) {
           case TPhase::Done: break;
         }
         writeOffsets();
-        TSelectedGlyphList kept;
-        kept.Assign(*fSelectedGlyphList);
-        TMemoryStream scratch;
-        record->SetPosition(0);
-        ReplayActionRecord(*record, scratch);
-        fSelectedGlyphList->Assign(kept);
       } catch (...) {
         replayed = false;
       }
-      fUndoRedoRepeat->DropItem(record);
-      UndoEndUpdate();
-      // A document the replay could not restore no longer matches its history.
-      if (!replayed) fUndoRedoRepeat->Clear();
+      takeBack(true, replayed);
     } else {
       UndoEndUpdate();
     }
     std::rethrow_exception(error);
+  }
+  // A step that changed nothing is not kept. Layers that lost their
+  // instructions get them back by the replay; without such layers there is
+  // nothing to replay, and the layers keep their selections as they are.
+  if (const auto* operation = dynamic_cast<const TActionOutlineContoursOperation*>(&aAction);
+      operation && !operation->ChangedSomething()) {
+    takeBack(hintingCount > 0, true);
+    return goOn;
   }
   UndoEndUpdate();
   return goOn;

@@ -297,6 +297,9 @@ void TVellumcraftProject::LoadFromFile() {
   {
     TUpdateBracket bracket(*fFontContainer);
     if (!LoadBlocks(file)) return;
+    // The glyphs the features and composites use are not stored: marked
+    // again from the loaded feature set (the "Unused" category reads them).
+    fFontContainer->UpdateUsageFlags(false);
     AfterLoadVersion(file.Version());
   }
   file.Close();

@@ -141,7 +141,11 @@ TEST_F(OverviewDocuments, ASmallCollectionDocksEveryMemberWithOneRecentEntry) {
   const int members = std::stoi(RunCompare({"members", ttc}));
   ASSERT_EQ(members, 3);
   EXPECT_EQ(Tabs().count(), members);
-  for (int i = 0; i < Tabs().count(); ++i) EXPECT_EQ(Tabs().tabText(i).toStdString(), "family.ttc");
+  // Each member's tab is captioned by its face; the tooltip names the file.
+  for (int i = 0; i < Tabs().count(); ++i) {
+    EXPECT_EQ(Tabs().tabText(i).toStdString(), "Member " + std::to_string(i));
+    EXPECT_EQ(Tabs().tabToolTip(i).toStdString(), "Member " + std::to_string(i) + " - " + ttc);
+  }
   ASSERT_EQ(fSettings.Recents().Fonts().Count(), 1);
   EXPECT_EQ(fSettings.Recents().Fonts().Items(0)->FontIndex, -1);
   // Each member in a panel of its own, in the collection's order.

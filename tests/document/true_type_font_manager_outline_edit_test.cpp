@@ -102,14 +102,6 @@ TEST_F(OutlineEditCommands, EachCommandRecordsItsActionTargetAndTitle) {
        ST::stActiveLayer, "Move Segment", nullptr},
       {"KnifeOperation", [](auto& d) { d.KnifeOperation({50, -50}, {50, 150}); }, AT::atOutlineContourKnifeOperation,
        ST::stActiveLayer, "Slice Contours", [](TGlyphLayerNew& l) { EXPECT_EQ(Paths(l).size(), 3u); }},
-      {"ContoursOperation union", [](auto& d) { d.ContoursOperation(TMSIOperation::opUnion, ST::stActiveLayer); },
-       AT::atOutlineOutlineContoursOperation, ST::stActiveLayer, "Union of Contours", nullptr},
-      {"ContoursOperation intersection",
-       [](auto& d) { d.ContoursOperation(TMSIOperation::opIntersection, ST::stAllLayers); },
-       AT::atOutlineOutlineContoursOperation, ST::stAllLayers, "Intersection of Contours", nullptr},
-      {"ContoursOperation exclusion",
-       [](auto& d) { d.ContoursOperation(TMSIOperation::opExclusion, ST::stActiveLayer); },
-       AT::atOutlineOutlineContoursOperation, ST::stActiveLayer, "Exclusion of Contours", nullptr},
       {"ActionOutlineElementsOrder", [](auto& d) { d.ActionOutlineElementsOrder(TOrderAction::oaSendToBack); },
        AT::atOutlineElementsOrder, ST::stAllLayers, "Send To Back",
        [](TGlyphLayerNew& l) { EXPECT_EQ(Paths(l)[1], Box(0, 0, 100, 100)); }},
@@ -148,6 +140,85 @@ TEST_F(OutlineEditCommands, EachCommandRecordsItsActionTargetAndTitle) {
     EXPECT_EQ(record.Type, static_cast<uint16_t>(row.Type));
     EXPECT_EQ(record.Target, static_cast<uint8_t>(row.Target));
     if (row.Check) row.Check(layer);
+    doc.PerformUndo(1);
+    EXPECT_TRUE(Snapshot(f.Font, doc.SelectedGlyphList()) == before);
+  }
+}
+
+// The boolean operations on two overlapping squares record their step; a
+// union that changes nothing (squares apart, already united once) records
+// none, leaving the font, the user's selection and the history as they
+// were.
+TEST_F(OutlineEditCommands, BooleanOperationsRecordAStepOnlyWhenTheOutlineChanges) {
+  struct TCase {
+    const char* Name;
+    TMSIOperation Operation;
+    ST Target;
+    double SecondLeft, SecondBottom;  // of the second square; the first is (0, 0, 100, 100)
+    const char* Title;  // null: no step
+  };
+  const TCase cases[] = {
+      {"union", TMSIOperation::opUnion, ST::stActiveLayer, 50, 50, "Union of Contours"},
+      {"intersection", TMSIOperation::opIntersection, ST::stAllLayers, 50, 50, "Intersection of Contours"},
+      {"union of squares apart", TMSIOperation::opUnion, ST::stActiveLayer, 200, 0, nullptr},
+      {"union of squares apart, nothing selected", TMSIOperation::opUnion, ST::stAllLayers, 200, 0, nullptr},
+  };
+  TRealMerge merge;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEditFont f;
+    TGlyphContainer* g = f.Glyph("g", [&](TGlyphLayerNew& l) {
+      AddPath(l, TBezierCurve::bcQuadraticTTF, Box(0, 0, 100, 100));
+      AddPath(l, TBezierCurve::bcQuadraticTTF, Box(c.SecondLeft, c.SecondBottom, c.SecondLeft + 100, c.SecondBottom + 100));
+    });
+    TTrueTypeFontManager& doc = f.Doc;
+    doc.SelectedGlyphList().SetSelected(g->GlyphIndex(), true);
+    doc.SelectedLayerInstance().Assign(f.Font.LayerInstance());
+    TGlyphLayerNew& layer = f.Layer(g);
+    // Points selected as in point mode; the elements too unless the case
+    // says nothing is selected.
+    layer.GetSelection().AddPointSelection(0, 1);
+    layer.GetSelection().AddPointSelection(1, 2);
+    if (c.Target == ST::stActiveLayer) {
+      layer.GetSelection().AddElementSelection(0);
+      layer.GetSelection().AddElementSelection(1);
+    }
+    if (!c.Title) {
+      // The union's own result, united again, is what stays as it was
+      // (the first run may start the contours at another point).
+      doc.ContoursOperation(c.Operation, c.Target);
+      doc.UndoRedoRepeat().Clear();
+      layer.GetSelection().ClearSelections();
+      layer.GetSelection().AddPointSelection(0, 1);
+      layer.GetSelection().AddPointSelection(1, 2);
+      if (c.Target == ST::stActiveLayer) {
+        layer.GetSelection().AddElementSelection(0);
+        layer.GetSelection().AddElementSelection(1);
+      }
+    }
+    const std::vector<int32_t> selected = [&] {
+      std::vector<int32_t> list;
+      for (const TElementSelectionItem& item : layer.GetSelection().ElementSelection().Items())
+        list.push_back(item.ElementIndex);
+      return list;
+    }();
+    const std::vector<uint8_t> before = Snapshot(f.Font, doc.SelectedGlyphList());
+    doc.ContoursOperation(c.Operation, c.Target);
+    if (!c.Title) {
+      EXPECT_EQ(doc.UndoRedoRepeat().UndoCount(), 0);
+      EXPECT_TRUE(Snapshot(f.Font, doc.SelectedGlyphList()) == before);
+      std::vector<int32_t> now;
+      for (const TElementSelectionItem& item : layer.GetSelection().ElementSelection().Items())
+        now.push_back(item.ElementIndex);
+      EXPECT_EQ(now, selected);
+      continue;
+    }
+    ASSERT_EQ(doc.UndoRedoRepeat().UndoCount(), 1);
+    EXPECT_EQ(doc.UndoRedoRepeat().GetCurrentUndoName(), c.Title);
+    const TParsedRecord record = ParseRecord(NewestUndoRecord(doc));
+    EXPECT_EQ(record.Type, static_cast<uint16_t>(AT::atOutlineOutlineContoursOperation));
+    EXPECT_EQ(record.Target, static_cast<uint8_t>(c.Target));
+    EXPECT_FALSE(Snapshot(f.Font, doc.SelectedGlyphList()) == before);
     doc.PerformUndo(1);
     EXPECT_TRUE(Snapshot(f.Font, doc.SelectedGlyphList()) == before);
   }

@@ -5,6 +5,7 @@
 
 #include "document/font_actions_points.h"
 #include "geometry/contour.h"
+#include "geometry/outline_contours.h"
 #include "model/glyphcontainer.h"
 #include "model/guide_line_settings.h"
 #include "model/selected_glyph_list.h"
@@ -49,6 +50,27 @@ std::string TRecordingCommands::D(double aValue) {
   s.precision(17);
   s << aValue;
   return s.str();
+}
+
+std::string TRecordingCommands::BoxOf(const TOutlineContours& aContours) {
+  double left = 0, bottom = 0, right = 0, top = 0;
+  bool any = false;
+  for (int32_t c = 0; c < aContours.Count(); ++c)
+    for (int32_t i = 0; i < aContours[c]->Count(); ++i) {
+      const TCoordinatePoint& p = aContours[c]->Items(i)->Coordinate;
+      if (!any) {
+        left = right = p.X;
+        bottom = top = p.Y;
+        any = true;
+      }
+      left = std::min(left, p.X);
+      right = std::max(right, p.X);
+      bottom = std::min(bottom, p.Y);
+      top = std::max(top, p.Y);
+    }
+  std::ostringstream out;
+  out << left << ' ' << bottom << ' ' << (right - left) << 'x' << (top - bottom);
+  return out.str();
 }
 
 void TRecordingCommands::Record(const std::string& aName, const std::vector<std::string>& aArgs) {

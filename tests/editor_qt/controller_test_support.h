@@ -130,8 +130,9 @@ public:
   void ActionDecomposePathDecorations(TSelectionTarget t) override { Record("ActionDecomposePathDecorations", {E(t)}); }
   void ActionGlyphMakeEmpty(TSelectionTarget t) override { Record("ActionGlyphMakeEmpty", {E(t)}); }
   void ContoursOperation(TMSIOperation o, TSelectionTarget t) override { Record("ContoursOperation", {E(o), E(t)}); }
-  void ActionOutlineAddContours(const std::string& a, TOutlineContours&, bool x, bool f, TSelectionTarget t) override {
+  void ActionOutlineAddContours(const std::string& a, TOutlineContours& c, bool x, bool f, TSelectionTarget t) override {
     Record("ActionOutlineAddContours", {a, B(x), B(f), E(t)});
+    AddedBoxes.push_back(BoxOf(c));
   }
   void AddContoursToGlyphEx(TGlyphLayerNew*, const std::string& a) override { Record("AddContoursToGlyphEx", {a}); }
   void ActionOutlineAddToBackground(TSelectionTarget t) override { Record("ActionOutlineAddToBackground", {E(t)}); }
@@ -230,12 +231,16 @@ public:
 
   std::vector<TCommandCall> Calls;
   std::vector<TGlyphContainer*> Picked;
+  // The extent of the contours each ActionOutlineAddContours was given:
+  // "<left> <bottom> <width>x<height>" in font units.
+  std::vector<std::string> AddedBoxes;
   // When set, point moves also run as the document's point-move action (one
   // undo step on the selected glyph's shown layer).
   bool ApplyMoves = false;
 
 private:
   void Record(const std::string& aName, const std::vector<std::string>& aArgs = {});
+  static std::string BoxOf(const TOutlineContours& aContours);
   template <class T>
   static std::string E(T aValue) {
     return std::to_string(static_cast<int>(aValue));

@@ -163,15 +163,35 @@ TEST_F(ControllerTools, PenPlacesPointsAndFinishesOnTheFirst) {
   EXPECT_EQ(Names().size(), 1u);
 }
 
+// A click of the rectangle tool adds a 100 x 100 unit square at the click,
+// also when the hand moved a little without passing the drag threshold (it
+// made a sliver of a few units before); a drag spans its shape; the tool
+// stays.
 TEST_F(ControllerTools, RectangleAndEllipse) {
   fController->StartNewRectangle();
   Click(Px(500, 300));
+  EXPECT_EQ(Mode(), M::GM_NewObjectStart);
+  fController->MouseDown(B::mbLeft, kLeft, Px(500, 300).X, Px(500, 300).Y);
+  fController->MouseMove(kLeft, Px(502, 301).X, Px(502, 301).Y);
+  fController->MouseUp(B::mbLeft, 0, Px(502, 301).X, Px(502, 301).Y);
+  EXPECT_EQ(Mode(), M::GM_NewObjectStart);
   fController->StartNewEllipse();
   Drag(Px(500, 300), Px(700, 400));
   EXPECT_EQ(Mode(), M::GM_NewObjectStart);
-  ASSERT_EQ(Names(), (std::vector<std::string>{"ActionOutlineAddContours", "ActionOutlineAddContours"}));
+  ASSERT_EQ(Names(), (std::vector<std::string>{"ActionOutlineAddContours", "ActionOutlineAddContours",
+                                               "ActionOutlineAddContours"}));
   EXPECT_EQ(fCommands->Calls[0].Args, "New Rectangle false true 4");
-  EXPECT_EQ(fCommands->Calls[1].Args, "New Ellipse false true 4");
+  EXPECT_EQ(fCommands->Calls[1].Args, "New Rectangle false true 4");
+  EXPECT_EQ(fCommands->Calls[2].Args, "New Ellipse false true 4");
+  ASSERT_EQ(fCommands->AddedBoxes.size(), 3u);
+  auto size = [](const std::string& aBox) { return aBox.substr(aBox.rfind(' ') + 1); };
+  EXPECT_EQ(size(fCommands->AddedBoxes[0]), "100x100") << fCommands->AddedBoxes[0];
+  EXPECT_EQ(size(fCommands->AddedBoxes[1]), "100x100") << fCommands->AddedBoxes[1];
+  // The ellipse spans the drag: neither the click's square nor a sliver.
+  const std::string ellipse = size(fCommands->AddedBoxes[2]);
+  const int width = std::stoi(ellipse), height = std::stoi(ellipse.substr(ellipse.find('x') + 1));
+  EXPECT_GT(width, 2 * height - 10) << ellipse;
+  EXPECT_GT(height, 10) << ellipse;
 }
 
 TEST_F(ControllerTools, KnifeAndLasso) {

@@ -16,6 +16,7 @@
 #include "../support/temp_folder.h"
 #include "export/open_type_exporter.h"
 #include "fontdata/font_stream_helpers.h"
+#include "model/glyphcontainer.h"
 #include "model/vellumcraft_project_file.h"
 #include "tables/open_type_importer.h"
 #include "project_section_fixture.h"
@@ -86,6 +87,15 @@ TEST_P(VellumcraftProjectFonts, ImportSaveLoadExport) {
   testing::TProjectWithFont loaded(imported.Project->FileName());
   loaded.Project->LoadFromFile();
   EXPECT_EQ(loaded.Font->Count(), imported.Font->Count());
+  // The loaded font knows which glyphs its features and composites use,
+  // as the imported one did (the overview's "Unused" reads it).
+  auto unused = [](TFontContainer& aFont) {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < aFont.Count(); ++i)
+      if (!aFont.Items(i)->IsUsed()) names.push_back(aFont.Items(i)->Name());
+    return names;
+  };
+  EXPECT_EQ(unused(*loaded.Font), unused(*imported.Font));
 
   // Saved again, the loaded font writes the section it was read from.
   auto fontBlock = [](const std::string& aFile) {

@@ -301,6 +301,10 @@ bool TControllerGlyph::ReleaseLeft(TShiftState aShift, int32_t aX, int32_t aY) {
     case M::GM_NewObjectStart:
     case M::GM_NewObjectStarted:
       SnapDrag(context, *fDragData);
+      // Still in the start mode, the pointer never passed the threshold: a
+      // click, which adds the 100 x 100 unit shape at the snapped point
+      // (the hand's jitter made a sliver of a few units).
+      if (fGlyphMode == M::GM_NewObjectStart) fDragData->SnapStart(fDragData->PointEndUnits());
       SetGlyphMode(M::GM_NewObjectStart);
       CommitNewObject();
       RefreshGlyph();

@@ -276,10 +276,16 @@ void TFrameFont::FocusEntered() {
 
 void TFrameFont::InvalidateCaption() {
   if (!fAvailable || !fFontManager) return;
-  const std::string project = fFontManager->Project().Name();
-  setWindowTitle(QString::fromStdString(project + " - " + fFontManager->FontContainer().DisplayName()));
-  fDockPanelFont->setWindowTitle(QString::fromStdString(project));
-  if (fChromeTab) fHost.SetDocumentTabCaption(fChromeTab, project);
+  const TVellumcraftProject& document = fFontManager->Project();
+  const std::string project = document.Name();
+  const std::string face = fFontManager->FontContainer().DisplayName();
+  setWindowTitle(QString::fromStdString(project + " - " + face));
+  // The members of a collection share its file name: each is told by its
+  // face (the host puts the file into the tab's tooltip).
+  const bool member = fFontManager->FontIndex() >= 0 && document.State() == TVLProjectState::psProjectFromFont;
+  const std::string caption = member ? face : project;
+  fDockPanelFont->setWindowTitle(QString::fromStdString(caption));
+  if (fChromeTab) fHost.SetDocumentTabCaption(fChromeTab, caption);
 }
 
 void TFrameFont::InvalidateFontModified() {

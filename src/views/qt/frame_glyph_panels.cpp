@@ -105,15 +105,38 @@ bool HoldsNumber(const QDoubleSpinBox& aBox) { return aBox.specialValueText().is
 
 void TFrameGlyph::BuildToolPanels() {
   // Measure bar: position, size, distance, angle.
-  pnlMeasure = new QWidget(PaintBox1);
+  // A bar of its own over the canvas (the window's colours, a frame), each
+  // reading after its caption and separated from the next.
+  auto* measureFrame = new QFrame(PaintBox1);
+  measureFrame->setFrameShape(QFrame::StyledPanel);
+  pnlMeasure = measureFrame;
   pnlMeasure->setObjectName("pnlMeasure");
+  pnlMeasure->setAutoFillBackground(true);
+  pnlMeasure->setBackgroundRole(QPalette::Window);
   auto* measure = new QHBoxLayout(pnlMeasure);
+  measure->setContentsMargins(6, 2, 6, 2);
   lblMeasureXY = Label(pnlMeasure, "lblMeasureXY", "(-, -)");
   lblMeasureWH = Label(pnlMeasure, "lblMeasureWH", "(-, -)");
   lblMeasureD = Label(pnlMeasure, "lblMeasureD", "0");
   lblMeasureA = Label(pnlMeasure, "lblMeasureA", "0");
-  measure->addStretch(1);
-  for (QLabel* l : {lblMeasureXY, lblMeasureWH, lblMeasureD, lblMeasureA}) measure->addWidget(l);
+  const std::pair<QLabel*, const char*> readings[] = {
+      {lblMeasureXY, "Position"}, {lblMeasureWH, "Size"}, {lblMeasureD, "Length"}, {lblMeasureA, "Angle"}};
+  bool first = true;
+  for (const auto& [label, caption] : readings) {
+    if (!first) {
+      auto* bevel = new QFrame(pnlMeasure);
+      bevel->setFrameShape(QFrame::VLine);
+      bevel->setFrameShadow(QFrame::Sunken);
+      measure->addWidget(bevel);
+    }
+    first = false;
+    auto* name = new QLabel(QString::fromLatin1(caption) + QLatin1Char(':'), pnlMeasure);
+    name->setForegroundRole(QPalette::PlaceholderText);
+    measure->addWidget(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setToolTip(QString::fromLatin1(caption));
+    measure->addWidget(label);
+  }
   pnlMeasure->hide();
 
   // Free-draw bar.
@@ -210,6 +233,8 @@ void TFrameGlyph::SetMeasureInfo(const std::string& aPosition, const std::string
   lblMeasureWH->setText(QString::fromStdString(aSize));
   lblMeasureD->setText(QString::fromStdString(aDistance));
   lblMeasureA->setText(QString::fromStdString(aAngle));
+  // The bar grows with its readings instead of cutting them.
+  if (pnlMeasure->isVisible() && pnlMeasure->size() != pnlMeasure->sizeHint()) pnlMeasure->adjustSize();
 }
 
 void TFrameGlyph::FreeDrawGlobalInc() {
