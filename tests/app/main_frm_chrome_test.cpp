@@ -103,7 +103,9 @@ TEST(CommandIconTable, NamesPicturesTheInstalledThemeHasOrDrawsThem) {
   for (const TCommandIcon& entry : CommandIcons()) {
     EXPECT_TRUE(seen.insert(entry.Command).second) << entry.Command << " twice";
     EXPECT_TRUE(entry.ThemeName || entry.Badge) << entry.Command;
-    if (entry.ThemeName) EXPECT_TRUE(QIcon::hasThemeIcon(entry.ThemeName)) << entry.Command << ": " << entry.ThemeName;
+    if (entry.ThemeName) {
+      EXPECT_TRUE(QIcon::hasThemeIcon(entry.ThemeName)) << entry.Command << ": " << entry.ThemeName;
+    }
     EXPECT_EQ(FindCommandIcon(entry.Command), &entry);
   }
   EXPECT_EQ(FindCommandIcon("acNoSuchCommand"), nullptr);
@@ -190,8 +192,9 @@ TEST_F(MainChrome, ToolbarsHoldAllTheirButtonsAt1920AndShowTheActiveTool) {
   for (const char* name : kToolbars) {
     QToolBar& bar = Bar(name);
     ASSERT_FALSE(bar.isHidden()) << name;
-    if (auto* more = bar.findChild<QToolButton*>("qt_toolbar_ext_button"))
+    if (auto* more = bar.findChild<QToolButton*>("qt_toolbar_ext_button")) {
       EXPECT_FALSE(more->isVisible()) << name << " hides buttons behind its extension";
+    }
     for (QAction* action : bar.actions()) {
       if (action->isSeparator() || !action->isVisible()) continue;
       QWidget* widget = bar.widgetForAction(action);

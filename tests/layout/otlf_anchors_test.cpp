@@ -276,7 +276,9 @@ TEST(AnchorClassTest, FurtherCursiveClassesByIdNameAndStream) {
   };
   for (const TCase& c : {TCase{-1, list.EntryExitClass()}, TCase{-2, second}, TCase{-3, third}, TCase{-4, nullptr}}) {
     EXPECT_EQ(list.FindClassByIndex(c.Id), c.Class) << c.Id;
-    if (c.Class) EXPECT_EQ(c.Class->Id(), c.Id);
+    if (c.Class) {
+      EXPECT_EQ(c.Class->Id(), c.Id);
+    }
   }
   EXPECT_EQ(list.FindCursiveClass("Cursive"), list.EntryExitClass());
   EXPECT_EQ(list.ForceCursiveClass("Cursive_3"), third);
