@@ -330,6 +330,10 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   DisconnectNamingDialogs();
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
+  // The base widget's destructor hides the children, and an editable combo
+  // box that loses the focus then reports its text: nothing of ours may
+  // answer once this part of the window is gone.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 QDockWidget* TMainFormVellumcraft::AddPanel(const char* aName, const char* aCaption, Qt::DockWidgetArea aArea,
