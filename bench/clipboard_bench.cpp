@@ -15,6 +15,7 @@
 
 #include "bench_cpu_time.h"
 #include "bench_font_tables.h"
+#include "bench_import.h"
 #include "bench_reference_data.h"
 #include "document/clipboard_access.h"
 #include "document/clipboard_import_slots.h"
@@ -32,12 +33,7 @@ const char* kNotoCJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
 std::unique_ptr<vc::TTrueTypeFontManager> Import() {
   auto doc = std::make_unique<vc::TTrueTypeFontManager>();
-  vc::TMemoryStream file;
-  file.LoadFromFile(kNotoCJK);
-  file.SetPosition(vc::bench::FaceOffset(file.Bytes(), 0));
-  vc::TOpenTypeImporter importer(&doc->FontContainer());
-  importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
-  importer.ImportFromStream(file, vc::TImportContext::Normal);
+  vc::bench::ImportFirstFace(doc->FontContainer(), kNotoCJK);
   doc->SelectedLayerInstance().SetLayer(doc->FontContainer().FontMasters().DefaultMaster());
   return doc;
 }

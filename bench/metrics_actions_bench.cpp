@@ -13,6 +13,7 @@
 
 #include "bench_cpu_time.h"
 #include "bench_font_tables.h"
+#include "bench_import.h"
 #include "bench_reference_data.h"
 #include "document/font_actions_metrics.h"
 #include "document/true_type_font_manager.h"
@@ -34,14 +35,7 @@ void BM_WholeFontFixedBearings(benchmark::State& state) {
   vc::bench::EnsureReferenceData("vc-metrics-actions-bench");
   vc::TGarbageCollector::SetActive(false);
   auto doc = std::make_unique<vc::TTrueTypeFontManager>();
-  {
-    vc::TMemoryStream file;
-    file.LoadFromFile(kNotoSansCJK);
-    file.SetPosition(vc::bench::FaceOffset(file.Bytes(), 0));
-    vc::TOpenTypeImporter importer(&doc->FontContainer());
-    importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
-    importer.ImportFromStream(file, vc::TImportContext::Normal);
-  }
+  vc::bench::ImportFirstFace(doc->FontContainer(), kNotoSansCJK);
   vc::TFontContainer& font = doc->FontContainer();
   font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
   doc->SelectedLayerInstance().SetLayer(font.FontMasters().DefaultMaster());

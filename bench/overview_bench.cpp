@@ -21,6 +21,7 @@
 
 #include "bench_cpu_time.h"
 #include "bench_font_tables.h"
+#include "bench_import.h"
 #include "bench_reference_data.h"
 #include "document/font_actions_points.h"
 #include "document/true_type_font_manager.h"
@@ -64,12 +65,7 @@ void EnsureApplication() {
 
 std::unique_ptr<vc::TTrueTypeFontManager> ImportCJK() {
   auto doc = std::make_unique<vc::TTrueTypeFontManager>();
-  vc::TMemoryStream file;
-  file.LoadFromFile(cFont);
-  file.SetPosition(vc::bench::FaceOffset(file.Bytes(), 0));
-  vc::TOpenTypeImporter importer(&doc->FontContainer());
-  importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
-  importer.ImportFromStream(file, vc::TImportContext::Normal);
+  vc::bench::ImportFirstFace(doc->FontContainer(), cFont);
   return doc;
 }
 

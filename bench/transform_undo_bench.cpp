@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench_font_tables.h"
+#include "bench_import.h"
 #include "bench_paired_runs.h"
 #include "bench_reference_data.h"
 #include "bench_transform_script.h"
@@ -36,12 +37,7 @@ const char* cFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";  /
 
 std::unique_ptr<vc::TTrueTypeFontManager> Import() {
   auto doc = std::make_unique<vc::TTrueTypeFontManager>();
-  vc::TMemoryStream file;
-  file.LoadFromFile(cFont);
-  file.SetPosition(vc::bench::FaceOffset(file.Bytes(), 0));
-  vc::TOpenTypeImporter importer(&doc->FontContainer());
-  importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
-  importer.ImportFromStream(file, vc::TImportContext::Normal);
+  vc::bench::ImportFirstFace(doc->FontContainer(), cFont);
   doc->SelectedLayerInstance().SetLayer(doc->FontContainer().FontMasters().DefaultMaster());
   return doc;
 }

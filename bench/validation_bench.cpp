@@ -16,6 +16,7 @@
 
 #include "bench_peer_process.h"
 #include "bench_font_tables.h"
+#include "bench_import.h"
 #include "bench_reference_data.h"
 #include "dialogs/problem_report_generator_thread_unit.h"
 #include "dialogs/problem_report_unit.h"
@@ -29,12 +30,7 @@ namespace {
 
 std::unique_ptr<vc::TTrueTypeFontManager> Import(const std::string& aPath) {
   auto doc = std::make_unique<vc::TTrueTypeFontManager>();
-  vc::TMemoryStream file;
-  file.LoadFromFile(aPath);
-  if (aPath.ends_with(".ttc")) file.SetPosition(vc::bench::FaceOffset(file.Bytes(), 0));
-  vc::TOpenTypeImporter importer(&doc->FontContainer());
-  importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
-  importer.ImportFromStream(file, vc::TImportContext::Normal);
+  vc::bench::ImportFirstFace(doc->FontContainer(), aPath);
   return doc;
 }
 

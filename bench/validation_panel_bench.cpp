@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_font_tables.h"
+#include "bench_import.h"
 #include "bench_offscreen_app.h"
 #include "dialogs/problem_report_unit.h"
 #include "dialogs/qt/frames_validation.h"
@@ -59,12 +60,7 @@ public:
 
 std::unique_ptr<TTrueTypeFontManager> Import(const std::string& aPath) {
   auto doc = std::make_unique<TTrueTypeFontManager>();
-  TMemoryStream file;
-  file.LoadFromFile(aPath);
-  if (aPath.ends_with(".ttc")) file.SetPosition(bench::FaceOffset(file.Bytes(), 0));
-  TOpenTypeImporter importer(&doc->FontContainer());
-  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-  importer.ImportFromStream(file, TImportContext::Normal);
+  bench::ImportFirstFace(doc->FontContainer(), aPath);
   TFontContainer& font = doc->FontContainer();
   font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
   return doc;
