@@ -1,7 +1,7 @@
 // Glyph rasters and the pair search: profiles, symmetry and searches on
 // drawn test images; the drawing of real glyphs; and the fast row-pair scan
 // against the exhaustive one over every letter and digit pair of DejaVu
-// Sans.
+// Sans and Noto Sans and over drawn shapes.
 
 #include <gtest/gtest.h>
 
@@ -169,53 +169,97 @@ TEST(OpticalRaster, DrawsGlyphsAtTheFixedScaleAndBlocksForNegativeIndexes) {
   TGarbageCollector::SetActive(true);
 }
 
-// Every pair of letters and digits: the same search result, and at the
-// first and last trial offset the same measurement and the same match for
-// every entry the exhaustive scan finds within MinD + 18.
-TEST(OpticalRaster, FastScanEqualsTheExhaustiveOneOnDejaVuSans) {
-  TFontContainer* font = testing::SharedFont(kDejaVuSans);
-  ASSERT_TRUE(font);
+// Every pair of a set of rasters: the same search result, and at the
+// first and last trial offset and at an overlap of most of the ink (the
+// edges then cross) the same measurement and the same match for every
+// entry the exhaustive scan finds within MinD + 18. The sets: the letters
+// and digits of DejaVu Sans, the lowercase and digits of Noto Sans (upright
+// and round shapes, rows without ink inside i and j), and drawn shapes (a stem, a ring, a
+// slanted bar, spikes of single rows and a glyph of scattered dots).
+TEST(OpticalRaster, FastScanEqualsTheExhaustiveOne) {
   TGarbageCollector::SetActive(false);
-  TOpticalMetrics engine(*font, testing::DefaultLayer(*font));
-  std::vector<const TCharacterRaster*> rasters;
-  for (int32_t c : testing::Join({testing::Range('a', 'z'), testing::Range('A', 'Z'), testing::Range('0', '9')})) {
-    const int32_t g = font->GlyphIndexByCodepoint(c);
-    engine.BuildChar(g);
-    rasters.push_back(engine.Raster(g));
-  }
-  const double scale = engine.ScaleFactor();
-  std::mutex lock;
-  std::vector<std::string> failures;
-  size_t compared = 0;
-  ParallelForEachIndex(rasters.size() * rasters.size(), 8, 16, [&](size_t k) {
-    const TCharacterRaster& a = *rasters[k / rasters.size()];
-    const TCharacterRaster& b = *rasters[k % rasters.size()];
-    TGapScratch fast, slow;
-    std::string failure;
-    const TPairMetrics pf = a.CalculateOpticalDistance(b, scale, 25, fast, TGapScan::gsFast);
-    const TPairMetrics ps = a.CalculateOpticalDistance(b, scale, 25, slow, TGapScan::gsExhaustive);
-    if (!(pf == ps)) failure = "search";
-    size_t matched = 0;
-    for (double offset : {-2.0, pf.KernValue * scale - 2}) {
-      const TGapMeasure mf = a.MeasureGap(b, scale, offset, fast, TGapScan::gsFast);
-      const TGapMeasure ms = a.MeasureGap(b, scale, offset, slow, TGapScan::gsExhaustive);
-      if (!(mf == ms)) failure += " measure";
-      auto same = [&](const std::vector<TCloseByInfo>& f, const std::vector<TCloseByInfo>& s) {
-        for (size_t i = 0; i < s.size(); ++i) {
-          if (!s[i].Found || s[i].Distance >= ms.MinD + 18) continue;
-          ++matched;
-          if (!f[i].Found || f[i].Distance != s[i].Distance || !(f[i].Coordinate == s[i].Coordinate)) return false;
-        }
-        return true;
-      };
-      if (!same(fast.Left, slow.Left) || !same(fast.Right, slow.Right)) failure += " records";
+  auto compare = [](const std::vector<const TCharacterRaster*>& aRasters, double aScale, size_t aMinMatched) {
+    std::mutex lock;
+    std::vector<std::string> failures;
+    size_t compared = 0;
+    ParallelForEachIndex(aRasters.size() * aRasters.size(), 8, 16, [&](size_t k) {
+      const TCharacterRaster& a = *aRasters[k / aRasters.size()];
+      const TCharacterRaster& b = *aRasters[k % aRasters.size()];
+      TGapScratch fast, slow;
+      std::string failure;
+      const TPairMetrics pf = a.CalculateOpticalDistance(b, aScale, 25, fast, TGapScan::gsFast);
+      const TPairMetrics ps = a.CalculateOpticalDistance(b, aScale, 25, slow, TGapScan::gsExhaustive);
+      if (!(pf == ps)) failure = "search";
+      size_t matched = 0;
+      const double overlap = -0.8 * std::min(a.fOutlineWidth, b.fOutlineWidth) * aScale;
+      for (double offset : {-2.0, pf.KernValue * aScale - 2, overlap}) {
+        const TGapMeasure mf = a.MeasureGap(b, aScale, offset, fast, TGapScan::gsFast);
+        const TGapMeasure ms = a.MeasureGap(b, aScale, offset, slow, TGapScan::gsExhaustive);
+        if (!(mf == ms)) failure += " measure";
+        auto same = [&](const std::vector<TCloseByInfo>& f, const std::vector<TCloseByInfo>& s) {
+          for (size_t i = 0; i < s.size(); ++i) {
+            if (!s[i].Found || s[i].Distance >= ms.MinD + 18) continue;
+            ++matched;
+            if (!f[i].Found || f[i].Distance != s[i].Distance || !(f[i].Coordinate == s[i].Coordinate)) return false;
+          }
+          return true;
+        };
+        if (!same(fast.Left, slow.Left) || !same(fast.Right, slow.Right)) failure += " records";
+      }
+      const std::lock_guard<std::mutex> guard(lock);
+      compared += matched;
+      if (!failure.empty()) failures.push_back(std::to_string(k) + ":" + failure);
+    });
+    EXPECT_TRUE(failures.empty()) << failures.size() << " pairs differ, first " << failures.front();
+    EXPECT_GT(compared, aMinMatched);
+  };
+  struct TFontCase {
+    const char* Path;
+    std::vector<int32_t> Characters;
+  };
+  const TFontCase fonts[] = {
+      {kDejaVuSans, testing::Join({testing::Range('a', 'z'), testing::Range('A', 'Z'), testing::Range('0', '9')})},
+      {testing::kNotoSans, testing::Join({testing::Range('a', 'z'), testing::Range('0', '9')})},
+  };
+  for (const TFontCase& f : fonts) {
+    SCOPED_TRACE(f.Path);
+    TFontContainer* font = testing::SharedFont(f.Path);
+    ASSERT_TRUE(font);
+    TOpticalMetrics engine(*font, testing::DefaultLayer(*font));
+    std::vector<const TCharacterRaster*> rasters;
+    for (int32_t c : f.Characters) {
+      const int32_t g = font->GlyphIndexByCodepoint(c);
+      engine.BuildChar(g);
+      rasters.push_back(engine.Raster(g));
     }
-    const std::lock_guard<std::mutex> guard(lock);
-    compared += matched;
-    if (!failure.empty()) failures.push_back(std::to_string(k) + ":" + failure);
-  });
-  EXPECT_TRUE(failures.empty()) << failures.size() << " pairs differ, first " << failures.front();
-  EXPECT_GT(compared, rasters.size() * rasters.size() * 100);
+    compare(rasters, engine.ScaleFactor(), rasters.size() * rasters.size() * 100);
+  }
+  {
+    SCOPED_TRACE("drawn shapes");
+    const TCharacterRaster shapes[] = {
+        Raster(Stem(), 20),
+        Raster(Ring(), 120),
+        Raster(Picture(130,
+                       [](QPainter& p) {
+                         for (int row = 40; row < 360; ++row) p.fillRect(QRect(1 + (360 - row) / 3, row, 14, 1), Qt::black);
+                       }),
+               120),
+        Raster(Picture(90,
+                       [](QPainter& p) {
+                         for (int row = 60; row < 340; ++row)
+                           p.fillRect(QRect(row % 17 == 0 ? 1 : 60, row, row % 17 == 0 ? 88 : 10, 1), Qt::black);
+                       }),
+               88),
+        Raster(Picture(70,
+                       [](QPainter& p) {
+                         for (int k = 0; k < 40; ++k) p.fillRect(QRect(1 + (k * 37) % 60, 20 + k * 9, 3, 2), Qt::black);
+                       }),
+               62),
+    };
+    std::vector<const TCharacterRaster*> rasters;
+    for (const TCharacterRaster& r : shapes) rasters.push_back(&r);
+    compare(rasters, kScale, 1000);
+  }
   TGarbageCollector::SetActive(true);
 }
 

@@ -69,16 +69,93 @@ struct TScratchRecords {
   TCloseByInfo& OfRightGlyph(size_t aIndex) { return Scratch.Right[aIndex]; }
 };
 
-// The profiles of a measurement as coordinates and the per-entry work of
-// its matches, kept per thread.
+// The bounds of a run of kProfileBlock consecutive entries of a profile:
+// their ink columns and their first and last rows.
+constexpr size_t kProfileBlock = 8;
+struct TProfileBlock {
+  double MinX, MaxX, FirstY, LastY;
+};
+
+void FillBlocks(const std::vector<double>& aX, const std::vector<double>& aY, std::vector<TProfileBlock>& aBlocks) {
+  const size_t n = aX.size();
+  aBlocks.resize((n + kProfileBlock - 1) / kProfileBlock);
+  for (size_t b = 0; b < aBlocks.size(); ++b) {
+    const size_t first = b * kProfileBlock, end = std::min(n, first + kProfileBlock);
+    TProfileBlock& block = aBlocks[b];
+    block.MinX = block.MaxX = aX[first];
+    for (size_t k = first + 1; k < end; ++k) {
+      block.MinX = std::min(block.MinX, aX[k]);
+      block.MaxX = std::max(block.MaxX, aX[k]);
+    }
+    block.FirstY = aY[first];
+    block.LastY = aY[end - 1];
+  }
+}
+
+// The rows between aRow and the nearest row of the block.
+double RowGap(const TProfileBlock& aBlock, double aRow) {
+  return aRow < aBlock.FirstY ? aBlock.FirstY - aRow : aRow > aBlock.LastY ? aRow - aBlock.LastY : 0.0;
+}
+
+// The smallest square of a horizontal distance between aLow and aHigh and
+// a vertical one of at least aRows.
+double BlockBound(double aLow, double aHigh, double aRows) {
+  const double dx = aLow > 0 ? aLow : aHigh < 0 ? -aHigh : 0.0;
+  return dx * dx + aRows * aRows;
+}
+
+// The smallest of aSquare(k) over the entries aFrom .. aTo - 1 when it is
+// at most aCap, else infinity; the search starts at the block of aCentre
+// (the first entry at or below aRow) and goes outwards, skipping the
+// blocks aBound(block) puts out of reach.
+template <class TSquare, class TBound>
+double SmallestSquare(const std::vector<TProfileBlock>& aBlocks, size_t aFrom, size_t aTo, size_t aCentre,
+                      double aRow, double aCap, const TSquare& aSquare, const TBound& aBound) {
+  double best = std::numeric_limits<double>::infinity();
+  if (aFrom >= aTo) return best;
+  // False once the block's rows, and so those of every block beyond it,
+  // are out of reach.
+  auto visit = [&](size_t b) {
+    const TProfileBlock& block = aBlocks[b];
+    const double rows = RowGap(block, aRow);
+    if (rows * rows > aCap || rows * rows >= best) return false;
+    const double bound = aBound(block);
+    if (bound > aCap || bound >= best) return true;
+    const size_t end = std::min(aTo, (b + 1) * kProfileBlock);
+    for (size_t k = std::max(aFrom, b * kProfileBlock); k < end; ++k) best = std::min(best, aSquare(k));
+    return true;
+  };
+  const size_t first = aFrom / kProfileBlock, last = (aTo - 1) / kProfileBlock;
+  const size_t start = std::min(aCentre, aTo - 1) / kProfileBlock;
+  for (size_t b = start; b <= last && visit(b); ++b) {
+  }
+  for (size_t b = start; b > first && visit(b - 1); --b) {
+  }
+  return best <= aCap ? best : std::numeric_limits<double>::infinity();
+}
+
+// The first of the entries aFrom .. aTo - 1 whose square is at most aHigh
+// (one is known to be).
+template <class TSquare, class TBound>
+size_t FirstAtMost(const std::vector<TProfileBlock>& aBlocks, size_t aFrom, size_t aTo, double aRow, double aHigh,
+                   const TSquare& aSquare, const TBound& aBound) {
+  for (size_t b = aFrom / kProfileBlock; b * kProfileBlock < aTo; ++b) {
+    const TProfileBlock& block = aBlocks[b];
+    const double rows = RowGap(block, aRow);
+    if (block.FirstY > aRow && rows * rows > aHigh) break;
+    if (aBound(block) > aHigh) continue;
+    const size_t end = std::min(aTo, (b + 1) * kProfileBlock);
+    for (size_t k = std::max(aFrom, b * kProfileBlock); k < end; ++k)
+      if (aSquare(k) <= aHigh) return k;
+  }
+  return aFrom;
+}
+
+// The profiles of a measurement as coordinates, and their blocks, kept per
+// thread.
 struct TMeasureScratch {
   std::vector<double> RightX, RightY, LeftX, LeftY;
-  // Per entry: the smallest square, the smallest one met before it, and
-  // the partner it was met with.
-  std::vector<double> LeftBest, LeftBefore, RightBest, RightBefore;
-  std::vector<size_t> LeftAt, RightAt;
-  // The other profile's entries within reach of each row: From .. To - 1.
-  std::vector<size_t> From, To;
+  std::vector<TProfileBlock> RightBlocks, LeftBlocks;
   void Prepare(const TSideCoordinateList& aRights, const TSideCoordinateList& aLefts) {
     auto fill = [](const TSideCoordinateList& aSide, std::vector<double>& aX, std::vector<double>& aY) {
       aX.resize(aSide.size());
@@ -90,20 +167,14 @@ struct TMeasureScratch {
     };
     fill(aRights, RightX, RightY);
     fill(aLefts, LeftX, LeftY);
+    FillBlocks(RightX, RightY, RightBlocks);
+    FillBlocks(LeftX, LeftY, LeftBlocks);
   }
 };
 
 TMeasureScratch& MeasureScratch() {
   thread_local TMeasureScratch scratch;
   return scratch;
-}
-
-// The first entry of a profile (rows ascending) whose row is above aRow.
-size_t FirstRowAbove(const TSideCoordinateList& aProfile, double aRow) {
-  return static_cast<size_t>(
-      std::upper_bound(aProfile.begin(), aProfile.end(), aRow,
-                       [](double aValue, const TEdgeInfo& aEntry) { return aValue < aEntry.Coordinate.Y; }) -
-      aProfile.begin());
 }
 
 bool IsAsciiLetter(int32_t aCodePoint) {
@@ -253,123 +324,92 @@ TGapMeasure TCharacterRaster::Measure(const TCharacterRaster& aChar, double aSca
         match(i, j, d);
       }
   } else {
-    // The smallest distance first, as the root of the smallest square (the
-    // root never decreases): a row pair is never closer than its vertical
-    // distance, so each row looks outwards only while that is below the
-    // best found so far.
-    double best = kNoDistance * kNoDistance;
-    for (size_t i = 0; i < rights.size(); ++i) {
-      const int32_t row = rights[i].Coordinate.Y;
-      const size_t start = FirstRowAbove(lefts, row - 1);
-      for (size_t j = start; j < lefts.size(); ++j) {
-        const double dy = lefts[j].Coordinate.Y - row;
-        if (dy * dy >= best) break;
-        best = std::min(best, squared(i, j));
-      }
-      for (size_t j = start; j-- > 0;) {
-        const double dy = row - lefts[j].Coordinate.Y;
-        if (dy * dy >= best) break;
-        best = std::min(best, squared(i, j));
-      }
-    }
-    minD = std::min(minD, std::sqrt(best));
-    // Then the matches of the row pairs closer than the farthest distance
-    // any count or band reads (with a margin far above the root's rounding,
-    // so that no such pair is missed). The root of the smallest square is
-    // the smallest root, so every entry keeps its smallest square, the
-    // partner met first with it in the exhaustive order, and the smallest
-    // square met before that partner: the match is that partner unless an
-    // earlier square has the same root (then the entry's rows are read
-    // again, which is rare).
-    const double reach = minD + kCloseRange;
-    const double reachSquared = reach * reach * (1 + 1e-9);
-    const size_t nr = rights.size(), nl = lefts.size();
+    // Every entry looks for its nearest partner among the other profile's
+    // entries, block by block outwards from its own row: a block whose
+    // bound (the nearest its rows and its ink columns can come) cannot go
+    // below the smallest square found so far is skipped, and a direction
+    // ends once the rows alone are that far. Rounding is monotone, so the
+    // bounds never exceed the squares they bound and the smallest square is
+    // the one the exhaustive scan finds.
     TMeasureScratch& work = MeasureScratch();
     work.Prepare(rights, lefts);
-    constexpr double kNone = std::numeric_limits<double>::infinity();
-    work.LeftBest.assign(nr, kNone);
-    work.LeftBefore.assign(nr, kNone);
-    work.LeftAt.assign(nr, 0);
-    work.RightBest.assign(nl, kNone);
-    work.RightBefore.assign(nl, kNone);
-    work.RightAt.assign(nl, 0);
-    work.From.resize(nr);
-    work.To.resize(nr);
+    const size_t nr = rights.size(), nl = lefts.size();
+    const double* rx = work.RightX.data();
+    const double* ry = work.RightY.data();
     const double* lx = work.LeftX.data();
     const double* ly = work.LeftY.data();
-    double* rightBest = work.RightBest.data();
-    double* rightBefore = work.RightBefore.data();
-    size_t* rightAt = work.RightAt.data();
-    auto squareAt = [&](size_t i, size_t k) {
-      const double dx = (lx[k] - work.RightX[i]) + shift, dy = work.RightY[i] - ly[k];
+    auto square = [&](size_t i, size_t k) {
+      const double dx = (lx[k] - rx[i]) + shift, dy = ry[i] - ly[k];
       return dx * dx + dy * dy;
     };
-    // The rows within reach move down with the row (both ascend).
-    size_t from = 0, j = 0;
-    for (size_t i = 0; i < nr; ++i) {
-      const int32_t row = rights[i].Coordinate.Y;
-      const double above = row - reach;
-      while (from < nl && !(above < lefts[from].Coordinate.Y)) ++from;
-      j = std::max(j, from);
-      while (j < nl && lefts[j].Coordinate.Y - row < reach) ++j;
-      work.From[i] = from;
-      work.To[i] = j;
-      const double rx = work.RightX[i], ry = work.RightY[i];
-      double best = kNone, before = kNone;
-      size_t at = 0;
-      for (size_t k = from; k < j; ++k) {
-        const double dx = (lx[k] - rx) + shift, dy = ry - ly[k];
-        const double d2 = dx * dx + dy * dy;
-        if (d2 < best) {
-          before = best;
-          best = d2;
-          at = k;
-        }
-        if (d2 < rightBest[k]) {
-          rightBefore[k] = rightBest[k];
-          rightBest[k] = d2;
-          rightAt[k] = i;
-        }
-      }
-      work.LeftBest[i] = best;
-      work.LeftBefore[i] = before;
-      work.LeftAt[i] = at;
+    // The bounds of an entry of this glyph's right side against a block of
+    // the other glyph's left side, and the other way round.
+    auto boundOverLefts = [&](size_t i, const TProfileBlock& b) {
+      return BlockBound((b.MinX - rx[i]) + shift, (b.MaxX - rx[i]) + shift, RowGap(b, ry[i]));
+    };
+    auto boundOverRights = [&](size_t k, const TProfileBlock& b) {
+      return BlockBound((lx[k] - b.MaxX) + shift, (lx[k] - b.MinX) + shift, RowGap(b, ly[k]));
+    };
+    const std::vector<TProfileBlock>& leftBlocks = work.LeftBlocks;
+    const std::vector<TProfileBlock>& rightBlocks = work.RightBlocks;
+    // The smallest distance first, as the root of the smallest square (the
+    // root never decreases).
+    double best = kNoDistance * kNoDistance;
+    for (size_t i = 0, centre = 0; i < nr; ++i) {
+      while (centre < nl && ly[centre] < ry[i]) ++centre;
+      best = std::min(best, SmallestSquare(leftBlocks, 0, nl, centre, ry[i], best,
+                                           [&](size_t k) { return square(i, k); },
+                                           [&](const TProfileBlock& b) { return boundOverLefts(i, b); }));
     }
+    minD = std::min(minD, std::sqrt(best));
+    // Then the matches within reach of the farthest distance any count or
+    // band reads (with a margin far above the root's rounding, so that no
+    // such entry is missed): each entry of a row within reach of the other
+    // profile's row. Its match is the partner met first in the exhaustive
+    // order among those whose square has the smallest root.
+    const double reach = minD + kCloseRange;
+    const double reachSquared = reach * reach * (1 + 1e-9);
     // The largest square with the same root as aBest.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
     auto sameRoot = [&](double aBest, double aRoot) {
       double high = aBest;
       for (double next; (next = std::nextafter(high, kNone)) <= reachSquared && std::sqrt(next) == aRoot;)
         high = next;
       return high;
     };
-    for (size_t i = 0; i < nr; ++i) {
-      const double best = work.LeftBest[i];
-      if (!(best <= reachSquared)) continue;
-      const double root = std::sqrt(best);
-      size_t at = work.LeftAt[i];
-      if (work.LeftBefore[i] <= sameRoot(best, root))
-        for (size_t k = work.From[i];; ++k)
-          if (squareAt(i, k) <= sameRoot(best, root)) {
-            at = k;
-            break;
-          }
+    // Row ry of the right side and row ly of the left side are within reach
+    // of each other.
+    auto above = [&](double aRow, double aOther) { return aRow - reach < aOther; };
+    auto below = [&](double aRow, double aOther) { return aOther - aRow < reach; };
+    for (size_t i = 0, from = 0, to = 0, centre = 0; i < nr; ++i) {
+      while (from < nl && !above(ry[i], ly[from])) ++from;
+      to = std::max(to, from);
+      while (to < nl && below(ry[i], ly[to])) ++to;
+      centre = std::clamp(centre, from, to);
+      while (centre < to && ly[centre] < ry[i]) ++centre;
+      auto sq = [&](size_t k) { return square(i, k); };
+      auto bound = [&](const TProfileBlock& b) { return boundOverLefts(i, b); };
+      const double smallest = SmallestSquare(leftBlocks, from, to, centre, ry[i], reachSquared, sq, bound);
+      if (!(smallest <= reachSquared)) continue;
+      const double root = std::sqrt(smallest);
+      const size_t at = FirstAtMost(leftBlocks, from, to, ry[i], sameRoot(smallest, root), sq, bound);
       TEdgeInfo::Match(aRecords.OfLeftGlyph(i), lefts[at].Coordinate, root);
     }
-    for (size_t k = 0; k < nl; ++k) {
-      const double best = rightBest[k];
-      if (!(best <= reachSquared)) continue;
-      const double root = std::sqrt(best);
-      size_t at = rightAt[k];
-      if (rightBefore[k] <= sameRoot(best, root))
-        for (size_t i = 0;; ++i)
-          if (work.From[i] <= k && k < work.To[i] && squareAt(i, k) <= sameRoot(best, root)) {
-            at = i;
-            break;
-          }
+    for (size_t k = 0, from = 0, to = 0, centre = 0; k < nl; ++k) {
+      while (from < nr && !below(ry[from], ly[k])) ++from;
+      to = std::max(to, from);
+      while (to < nr && above(ry[to], ly[k])) ++to;
+      centre = std::clamp(centre, from, to);
+      while (centre < to && ry[centre] < ly[k]) ++centre;
+      auto sq = [&](size_t i) { return square(i, k); };
+      auto bound = [&](const TProfileBlock& b) { return boundOverRights(k, b); };
+      const double smallest = SmallestSquare(rightBlocks, from, to, centre, ly[k], reachSquared, sq, bound);
+      if (!(smallest <= reachSquared)) continue;
+      const double root = std::sqrt(smallest);
+      const size_t at = FirstAtMost(rightBlocks, from, to, ly[k], sameRoot(smallest, root), sq, bound);
       TEdgeInfo::Match(aRecords.OfRightGlyph(k), rights[at].Coordinate, root);
     }
   }
-
   TGapMeasure m;
   auto visit = [&](auto&& aEach) {
     for (size_t j = 0; j < lefts.size(); ++j) aEach(aRecords.OfRightGlyph(j));
