@@ -381,34 +381,35 @@ TGapMeasure TCharacterRaster::Measure(const TCharacterRaster& aChar, double aSca
     // of each other.
     auto above = [&](double aRow, double aOther) { return aRow - reach < aOther; };
     auto below = [&](double aRow, double aOther) { return aOther - aRow < reach; };
-    for (size_t i = 0, from = 0, to = 0, centre = 0; i < nr; ++i) {
-      while (from < nl && !above(ry[i], ly[from])) ++from;
-      to = std::max(to, from);
-      while (to < nl && below(ry[i], ly[to])) ++to;
-      centre = std::clamp(centre, from, to);
-      while (centre < to && ly[centre] < ry[i]) ++centre;
-      auto sq = [&](size_t k) { return square(i, k); };
-      auto bound = [&](const TProfileBlock& b) { return boundOverLefts(i, b); };
-      const double smallest = SmallestSquare(leftBlocks, from, to, centre, ry[i], reachSquared, sq, bound);
-      if (!(smallest <= reachSquared)) continue;
-      const double root = std::sqrt(smallest);
-      const size_t at = FirstAtMost(leftBlocks, from, to, ry[i], sameRoot(smallest, root), sq, bound);
-      TEdgeInfo::Match(aRecords.OfLeftGlyph(i), lefts[at].Coordinate, root);
-    }
-    for (size_t k = 0, from = 0, to = 0, centre = 0; k < nl; ++k) {
-      while (from < nr && !below(ry[from], ly[k])) ++from;
-      to = std::max(to, from);
-      while (to < nr && above(ry[to], ly[k])) ++to;
-      centre = std::clamp(centre, from, to);
-      while (centre < to && ry[centre] < ly[k]) ++centre;
-      auto sq = [&](size_t i) { return square(i, k); };
-      auto bound = [&](const TProfileBlock& b) { return boundOverRights(k, b); };
-      const double smallest = SmallestSquare(rightBlocks, from, to, centre, ly[k], reachSquared, sq, bound);
-      if (!(smallest <= reachSquared)) continue;
-      const double root = std::sqrt(smallest);
-      const size_t at = FirstAtMost(rightBlocks, from, to, ly[k], sameRoot(smallest, root), sq, bound);
-      TEdgeInfo::Match(aRecords.OfRightGlyph(k), rights[at].Coordinate, root);
-    }
+    // Each of aCount entries of one side (rows aRows) against the entries of
+    // the other side (aOtherCount, rows aOtherRows, blocks aBlocks) in the
+    // rows within reach: from the first where aStarts(row, other row) holds
+    // to the last where aLasts does.
+    auto matchSide = [&](size_t aCount, const double* aRows, size_t aOtherCount, const double* aOtherRows,
+                         const std::vector<TProfileBlock>& aBlocks, auto&& aStarts, auto&& aLasts, auto&& aSquare,
+                         auto&& aBound, auto&& aMatch) {
+      for (size_t e = 0, from = 0, to = 0, centre = 0; e < aCount; ++e) {
+        while (from < aOtherCount && !aStarts(aRows[e], aOtherRows[from])) ++from;
+        to = std::max(to, from);
+        while (to < aOtherCount && aLasts(aRows[e], aOtherRows[to])) ++to;
+        centre = std::clamp(centre, from, to);
+        while (centre < to && aOtherRows[centre] < aRows[e]) ++centre;
+        auto sq = [&](size_t o) { return aSquare(e, o); };
+        auto bound = [&](const TProfileBlock& b) { return aBound(e, b); };
+        const double smallest = SmallestSquare(aBlocks, from, to, centre, aRows[e], reachSquared, sq, bound);
+        if (!(smallest <= reachSquared)) continue;
+        const double root = std::sqrt(smallest);
+        aMatch(e, FirstAtMost(aBlocks, from, to, aRows[e], sameRoot(smallest, root), sq, bound), root);
+      }
+    };
+    matchSide(
+        nr, ry, nl, ly, leftBlocks, above, below, square, boundOverLefts,
+        [&](size_t i, size_t at, double root) { TEdgeInfo::Match(aRecords.OfLeftGlyph(i), lefts[at].Coordinate, root); });
+    matchSide(
+        nl, ly, nr, ry, rightBlocks, [&](double aRow, double aOther) { return below(aOther, aRow); },
+        [&](double aRow, double aOther) { return above(aOther, aRow); },
+        [&](size_t k, size_t i) { return square(i, k); }, boundOverRights,
+        [&](size_t k, size_t at, double root) { TEdgeInfo::Match(aRecords.OfRightGlyph(k), rights[at].Coordinate, root); });
   }
   TGapMeasure m;
   auto visit = [&](auto&& aEach) {
