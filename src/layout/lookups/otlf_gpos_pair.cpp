@@ -1476,9 +1476,9 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
   for (int32_t r = firsts.Barrier; matched < 0 && r < fItems.Count(); ++r) {
     const TGlyphClass* firstClass = fItems.Get(r)->ClassFirst();
     const TGlyphClass* secondClass = fItems.Get(r)->ClassSecond();
-    if (!firstClass || !firstClass->Glyphs().Contains(first)) continue;
+    if (!firstClass || !firstClass->HasGlyph(first)) continue;
     lastFirstClass = firstClass;
-    if (secondClass && secondClass->Glyphs().Contains(second)) matched = r;
+    if (secondClass && secondClass->HasGlyph(second)) matched = r;
   }
   if (matched >= 0) {
     TGPOSPair* pair = fItems.Get(matched);

@@ -260,7 +260,7 @@ bool TGSUBRevChainingContextLookupSub::ApplyToRun(TScriptSegment& aSegment, int3
     const TGlyphContainer* other = aSegment.Items(p)->Glyph();
     if (trace) backText += " " + other->Name();
     const TGlyphClass* cls = fRule->BackTrack()[k];
-    if (!cls || !cls->Glyphs().Contains(other)) match = false;
+    if (!cls || !cls->HasGlyph(other)) match = false;
   }
   p = aIndex;
   for (int32_t k = 0; k < aheadCount; ++k) {

@@ -279,7 +279,7 @@ bool TScriptSegment::IgnoreGlyph(int32_t aIndex, uint16_t aFlags, const TGlyphCl
     case TGlyphOpenTypeType::gotLigature: return (aFlags & 0x0004) != 0;
     case TGlyphOpenTypeType::gotMark:
       if (aFlags & 0x0008) return true;
-      return aFilterClass ? !aFilterClass->Glyphs().Contains(glyph) : false;
+      return aFilterClass ? !aFilterClass->HasGlyph(glyph) : false;
     default: return false;
   }
 }
