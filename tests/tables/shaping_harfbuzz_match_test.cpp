@@ -317,6 +317,11 @@ const TMatchCase kCases[] = {
     {"CursiveChainWithAMark", "chain.ttf", true, ARAB, "", "", "\xD8\xA8\xD9\x8E\xD8\xAA\xD8\xAD"},
     // 4. A nested rule whose input reaches past its parent's input.
     {"NestedRulePastTheParentInput", "nested.ttf", true, LATN, "", "", "abc"},
+    // A nested rule keeps its own match: the parent's next record applies
+    // at the parent's glyph. A nested lookup that adds a glyph moves the
+    // parent's later input positions (the added glyph joins the input).
+    {"NestedRuleKeepsTheParentMatch", "nestedmatch.ttf", true, LATN, "", "", "abcd"},
+    {"NestedLookupThatAddsAGlyph", "nestedmatch.ttf", true, LATN, "", "", "ebc"},
     // 5. Arabic stages: 'rlig', then 'calt', then 'liga'.
     {"RequiredLigatureBeforeContextualAlternates", "rligcalt.ttf", true, ARAB, "", "",
      "\xD9\x84\xD9\x84\xD9\x87"},
@@ -332,6 +337,13 @@ const TMatchCase kCases[] = {
      "\xD7\x90\xD6\xB7\xD7\x9C\xD6\xBD\xD6\xAD"},
     {"HebrewDehiAfterHatafPatahWithMeteg", "truetype/noto/NotoSansHebrew-Regular.ttf", false, HEBR, "", "",
      "\xD7\x91\xD6\xB2\xD6\xBD\xD6\xAD"},
+    // Noto Nastaliq Urdu: a chain lookup that ignores marks calls nested
+    // lookups that skip the marks outside their own mark attachment class;
+    // their rules reach past the parent's input.
+    {"NastaliqNestedLookupsSkipByTheirOwnMarkClass", "truetype/noto/NotoNastaliqUrdu-Regular.ttf", false, ARAB,
+     "", "", "\xD8\xB2\xD8\xA8\xD8\xA7\xD9\x86"},
+    {"NastaliqBehBehYehBarree", "truetype/noto/NotoNastaliqUrdu-Regular.ttf", false, ARAB, "", "",
+     "\xD8\xA8\xD8\xA8\xDB\x92"},
     // Real fonts of the Debian packages.
     {"NaskhArabic", "truetype/noto/NotoNaskhArabic-Regular.ttf", false, ARAB, "", "",
      "\xD8\xA8\xD9\x90\xD8\xB3\xD9\x92\xD9\x85\xD9\x90 \xD8\xA7\xD9\x84\xD9\x84\xD9\x87"},

@@ -151,7 +151,6 @@ public:
   int32_t fComponentIndex = 0;
   int32_t fLigatureIndex = 0;
   int32_t fComponentCount = 0;
-  bool InSequence = true;
   bool IncludeGSUB = true;
   // Made from a Default_Ignorable_Code_Point character: skipped when a mark
   // or a cursive glyph looks for its base (unless it keeps marks apart, as

@@ -338,19 +338,6 @@ TGlyphPositioning* TScriptSegment::GetNonMarkGlyphPrev(int32_t aIndex) const {
   return nullptr;
 }
 
-void TScriptSegment::InSequence(int32_t aIndex) { Items(aIndex)->InSequence = true; }
-
-void TScriptSegment::ResetSequence() {
-  for (const auto& glyph : fItems) glyph->InSequence = false;
-}
-
-int32_t TScriptSegment::SequenceIndex(int32_t aSequence) const {
-  int32_t seen = 0;
-  for (int32_t i = 0; i < Count(); ++i)
-    if (fItems[static_cast<size_t>(i)]->InSequence && seen++ == aSequence) return i;
-  return -1;
-}
-
 // ---- recording ----
 
 void TScriptSegment::Attach(TOTLFDebugActionBase* aAction, std::initializer_list<TGlyphPositioning*> aGlyphs) {

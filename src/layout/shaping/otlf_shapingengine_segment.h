@@ -206,9 +206,6 @@ public:
   bool ValidInputCountExact(int32_t aCount) const {
     return aCount > 0 && (!OperateRangeActive() || aCount == fOperateRangeLength);
   }
-  void InSequence(int32_t aIndex);
-  void ResetSequence();
-  int32_t SequenceIndex(int32_t aSequence) const;
 
   // ---- recording what a lookup did
   void StoreSingle(int32_t aIndex, const TAbstractFeatureSetObject* aItem, TGlyphContainer* aGlyph,

@@ -291,11 +291,6 @@ TEST_F(GlyphRunTest, RunIndexAndSearches) {
   EXPECT_EQ(segment->GetPrecedingBaseGlyph(2, 0, nullptr, 4), -1);
   EXPECT_EQ(segment->GetPrecedingBaseGlyph(0, 0, nullptr, 3), -1);
   EXPECT_TRUE(segment->Items(2)->ActsAsMark());
-  EXPECT_EQ(segment->SequenceIndex(2), 2);
-  segment->ResetSequence();
-  EXPECT_EQ(segment->SequenceIndex(0), -1);
-  segment->InSequence(3);
-  EXPECT_EQ(segment->SequenceIndex(0), 3);
   EXPECT_TRUE(segment->ValidInputCount(4));
   segment->SetOperateRangeLength(2);
   EXPECT_FALSE(segment->ValidInputCount(3));
