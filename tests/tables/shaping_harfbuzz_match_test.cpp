@@ -206,9 +206,10 @@ protected:
     return font = &fImports.back()->Font;
   }
 
-  // Ours and hb-shape's rows of one case; false when hb-shape failed.
-  bool Compare(TFontContainer& aFont, const std::string& aPath, const TMatchCase& aCase, std::string& aOurs,
-               std::string& aTheirs) {
+  // Our rows of one case, shaped as the preview shapes, with or without a
+  // trace; aLinks adds each glyph's mark base and cursive parent (indices).
+  // "N segments" when the text made other than one segment.
+  std::string Ours(TFontContainer& aFont, const TMatchCase& aCase, bool aTraced, bool aLinks, bool& aLeftToRight) {
     TBaseLayerInstance at;
     at.SetLayer(aFont.FontMasters().DefaultMaster());
     if (*aCase.Variations) {
@@ -228,12 +229,10 @@ protected:
     TSmartText text;
     text.SetText(aCase.Text);
     TGlyphRun run(&aFont);
+    run.SetTraced(aTraced);
     run.AddSmartText(text, at.Layer());
     run.Prepare(0);
-    if (run.Count() != 1) {
-      aOurs = std::to_string(run.Count()) + " segments";
-      return true;
-    }
+    if (run.Count() != 1) return std::to_string(run.Count()) + " segments";
     TScriptLanguageInfo info;
     if (*aCase.Language) {
       TOpenTypeFeatureScript* script = nullptr;
@@ -247,17 +246,32 @@ protected:
     ShapePreviewRun(aFont.FeatureSet(), run, info, *aCase.Features ? &tags : nullptr, 0, true);
     testing::LayOutSingleLine(run);
     const TScriptSegment& segment = *run.Items(0);
-    const std::vector<TRow> ours = OurRows(text, segment);
+    aLeftToRight = segment.IsLTR();
+    std::string ours = Text(OurRows(text, segment));
+    if (aLinks)
+      for (int32_t i = 0; i < segment.Count(); ++i) {
+        const TGlyphPositioning& g = *segment.Items(i);
+        ours += " " + std::to_string(g.fPlacementGlyphMarkPos ? segment.IndexOf(g.fPlacementGlyphMarkPos) : -1) + "/" +
+                std::to_string(g.fCursiveParent ? segment.IndexOf(g.fCursiveParent) : -1);
+      }
+    return ours;
+  }
+
+  // Ours and hb-shape's rows of one case; false when hb-shape failed.
+  bool Compare(TFontContainer& aFont, const std::string& aPath, const TMatchCase& aCase, std::string& aOurs,
+               std::string& aTheirs) {
+    bool leftToRight = true;
+    aOurs = Ours(aFont, aCase, false, false, leftToRight);
+    if (aOurs.find(" segments") != std::string::npos) return true;
     // A font kerned by a legacy kern table is held as GPOS pair kerning:
     // hb-shape is given that form (it splits a kern table's pair between
     // the two glyphs, which moves no glyph but changes both advances).
-    std::vector<std::string> arguments{aPath, aCase.Script, aCase.HbLanguage, segment.IsLTR() ? "ltr" : "rtl",
+    std::vector<std::string> arguments{aPath, aCase.Script, aCase.HbLanguage, leftToRight ? "ltr" : "rtl",
                                        aCase.Features, aCase.Variations, aCase.Text};
     if (aFont.FeatureSet().Lookups().FindByName(TKerningConverter::kLookupName)) arguments.push_back("gpos-kern");
     const testing::TOracleResult oracle = testing::RunOracleCached("tables/oracle/hb_shape_json.py", arguments);
     if (oracle.Status != 0) return false;
-    aOurs = Text(ours);
-    aTheirs = Text(HarfBuzzRows(oracle.Lines(), !segment.IsLTR()));
+    aTheirs = Text(HarfBuzzRows(oracle.Lines(), !leftToRight));
     return true;
   }
 

@@ -41,7 +41,7 @@ TScriptSegment::TScriptSegment(TGlyphRun* aRun, uint32_t aScript, TBidiClass aBi
   fLayerInstance->SetLayer(aLayer);
   if (aRun && aRun->FontContainer() && aLayer)
     fMetricsInstance = aRun->FontContainer()->FontMasters().MetricsNeeded(aLayer);
-  if (aRun) fDebugData = aRun->DebugRoot().Append(std::make_unique<TOTLFDebugData>(aRun, &aRun->DebugRoot()));
+  if (aRun && aRun->Traced()) fDebugData = aRun->DebugRoot().Append(std::make_unique<TOTLFDebugData>(aRun, &aRun->DebugRoot()));
 }
 
 TScriptSegment::~TScriptSegment() {
