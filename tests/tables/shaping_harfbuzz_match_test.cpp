@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -23,7 +24,9 @@
 #include "../model/model_test_support.h"
 #include "fontdata/smart_text.h"
 #include "fontdata/unicode_names.h"
+#include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_gposvalues.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otspec_features.h"
 #include "layout/shaping/otlf_shapingengine.h"
@@ -296,6 +299,69 @@ TEST_P(ShapingHarfBuzzMatchCases, EqualsHbShape) {
   std::string ours, theirs;
   ASSERT_TRUE(Compare(*font, path, c, ours, theirs));
   EXPECT_EQ(ours, theirs);
+}
+
+// The trace is made only for a run that asks for it, and changes nothing:
+// glyphs, clusters (from the links), positions, mark bases and cursive
+// parents are the same with and without it.
+TEST_P(ShapingHarfBuzzMatchCases, SameWithAndWithoutTrace) {
+  const TMatchCase& c = GetParam();
+  const std::string path = c.Fixture ? FixtureFolder() + "/" + c.Font : kFonts + c.Font;
+  if (!c.Fixture) VC_REQUIRE(std::filesystem::exists(path), ::vc::testing::DebianPackageOf(path), path);
+  TFontContainer* font = Load(path);
+  ASSERT_TRUE(font) << path;
+  bool leftToRight = true;
+  const std::string untraced = Ours(*font, c, false, true, leftToRight);
+  EXPECT_EQ(untraced, Ours(*font, c, true, true, leftToRight));
+}
+
+// What shaping keeps of a font between runs (the glyph index of each
+// subtable, a pair subtable's value formats and class-pair decision)
+// follows edits: a run after an edit of a kerning pair equals a run of a
+// fresh font with the same edit. The first edit changes a value, the
+// second gives the pair's second glyph a value too (the subtable then
+// steps over the second glyph, so that it starts no pair of its own).
+TEST_F(ShapingHarfBuzzMatch, AnEditedKerningPairShapesAsAFreshFontWithTheEdit) {
+  const std::string path = kFonts + "truetype/dejavu/DejaVuSans.ttf";
+  VC_REQUIRE(std::filesystem::exists(path), ::vc::testing::DebianPackageOf(path), path);
+  const TMatchCase c{"kerning", "", false, "Latn", "", "", "", "", "AVAVAT Wo"};
+  // The first pair holding A then V, in each font.
+  const auto pairAV = [](TFontContainer& aFont) -> TGPOSPair* {
+    TGlyphContainer *a = nullptr, *v = nullptr;
+    if (!aFont.GlyphByCodepoint('A', a) || !aFont.GlyphByCodepoint('V', v)) return nullptr;
+    for (TAbstractFeatureSetLookup* lookup : aFont.FeatureSet().Lookups())
+      for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables())
+        if (auto* pairs = dynamic_cast<TGPOSPairLookupSub*>(sub))
+          for (TGPOSPair* pair : pairs->Items())
+            if (pair->ClassFirst() && pair->ClassSecond() && pair->ClassFirst()->Glyphs().Contains(a) &&
+                pair->ClassSecond()->Glyphs().Contains(v))
+              return pair;
+    return nullptr;
+  };
+  const auto edits = std::vector<std::function<void(TFontContainer&)>>{
+      [&](TFontContainer& aFont) {
+        TOTGPOSValue& value =
+            pairAV(aFont)->LayersFirst().ForceMaster(aFont.FontMasters().DefaultMaster(), false)->Value();
+        value.SetXAdvance(static_cast<int16_t>(value.XAdvance() - 150));
+      },
+      [&](TFontContainer& aFont) {
+        pairAV(aFont)->LayersSecond().ForceMaster(aFont.FontMasters().DefaultMaster(), false)->Value().SetXPlacement(40);
+      }};
+  testing::TImport edited;
+  ASSERT_EQ(edited.Run(testing::FileBytes(path)), "");
+  ASSERT_TRUE(pairAV(edited.Font));
+  bool leftToRight = true;
+  std::string before = Ours(edited.Font, c, false, true, leftToRight);
+  for (size_t e = 0; e < edits.size(); ++e) {
+    edits[e](edited.Font);
+    const std::string after = Ours(edited.Font, c, false, true, leftToRight);
+    EXPECT_NE(after, before) << "edit " << e << " changed nothing";
+    testing::TImport fresh;
+    ASSERT_EQ(fresh.Run(testing::FileBytes(path)), "");
+    for (size_t k = 0; k <= e; ++k) edits[k](fresh.Font);
+    EXPECT_EQ(after, Ours(fresh.Font, c, false, true, leftToRight)) << "edit " << e;
+    before = after;
+  }
 }
 
 #define ARAB "Arab", "", ""
