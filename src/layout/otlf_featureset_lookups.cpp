@@ -517,7 +517,7 @@ void TAbstractFeatureSetLookup::DoAssignByRef(const TAbstractFeatureSetObject& a
 
 bool TAbstractFeatureSetLookup::ApplyToRun1255(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
   TOTLFDebugData* trace = aSegment.DebugData();
-  const int32_t alternate = trace && trace->GetLastFeatureTag() == ShapingTag("rand") ? -1 : aAlternateIndex;
+  const int32_t alternate = aSegment.FeatureTag() == ShapingTag("rand") ? -1 : aAlternateIndex;
   for (TAbstractFeatureSetLookupSub* sub : SubTables()) {
     if (trace) trace->StoreLookupSub(sub);
     if (sub->ApplyToRun(aSegment, aIndex, alternate)) return true;
@@ -527,22 +527,15 @@ bool TAbstractFeatureSetLookup::ApplyToRun1255(TScriptSegment& aSegment, int32_t
 
 void TAbstractFeatureSetLookup::ApplyToRunFull(TScriptSegment& aSegment, int32_t aAlternateIndex) {
   if (aSegment.OutOfTime()) throw Exception("Shaping engine out of time");
-  const uint32_t tag = aSegment.DebugData() ? aSegment.DebugData()->GetLastFeatureTag() : 0;
+  const uint32_t tag = aSegment.FeatureTag();
   aSegment.SetRunMode(IsReverseRun());
   aSegment.ResetRunIndex();
-  for (TAbstractFeatureSetLookupSub* sub : SubTables()) sub->BeginRun();
-  try {
-    while (aSegment.Running()) {
-      if (aSegment.DoProcess(tag, aSegment.RunIndex())) ApplyToRun1255(aSegment, aSegment.RunIndex(), aAlternateIndex);
-      // An empty multiple substitution deleted the glyph at the index: the
-      // one now standing there is offered next.
-      if (!aSegment.TakeDeletedCurrent()) aSegment.NextRunIndex();
-    }
-  } catch (...) {
-    for (TAbstractFeatureSetLookupSub* sub : SubTables()) sub->EndRun();
-    throw;
+  while (aSegment.Running()) {
+    if (aSegment.DoProcess(tag, aSegment.RunIndex())) ApplyToRun1255(aSegment, aSegment.RunIndex(), aAlternateIndex);
+    // An empty multiple substitution deleted the glyph at the index: the
+    // one now standing there is offered next.
+    if (!aSegment.TakeDeletedCurrent()) aSegment.NextRunIndex();
   }
-  for (TAbstractFeatureSetLookupSub* sub : SubTables()) sub->EndRun();
   aSegment.SetRunMode(false);
 }
 

@@ -180,12 +180,6 @@ public:
     (void)aSegment, (void)aIndex, (void)aAlternateIndex;
     return false;
   }
-  // Around the application of the lookup over a segment (ApplyToRunFull):
-  // the subtable may keep what holds for the whole pass (nested
-  // applications come without them).
-  virtual void BeginRun() {}
-  virtual void EndRun() {}
-
   // ---- explorer ----------------------------------------------------------------
   // Adds to aGroup a leaf for each rule that involves aGlyph, and one more
   // for each rule that refers to aClass (either may be nullptr).

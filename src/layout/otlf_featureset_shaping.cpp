@@ -114,7 +114,9 @@ void ApplyEntry(TScriptSegment& aSegment, const TOpenTypeFeatureEx& aEntry, TAbs
     trace->StoreFeature(aEntry);
     trace->StoreLookup(aLookup, -1);
   }
+  aSegment.SetFeatureTag(aEntry.SourceFeature ? aEntry.SourceFeature->Tag().Signature : 0);
   aLookup->ApplyToRunFull(aSegment, aAlternateIndex);
+  aSegment.SetFeatureTag(0);
 }
 
 // Applies, in the working list's order, each lookup of aTable first reached

@@ -1,7 +1,11 @@
 #include "layout/otlf_glyphclass.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_common_coverage.h"
@@ -33,7 +37,51 @@ void CountGlyphs(const TGlyphContainerList& aGlyphs) {
 TGlyphClass::TGlyphClass(TOpenTypeFeatureSet* aFeatureSet, TGlyphClassSource aSource)
     : TAbstractFeatureSetObject(aFeatureSet), fSource(aSource) {}
 
-TGlyphClass::~TGlyphClass() { NoteEdit(); }
+struct TGlyphClass::TMembership {
+  uint64_t Epoch = 0;
+  std::vector<const TGlyphContainer*> Sorted;
+  std::unique_ptr<TMembership> Replaced;
+};
+
+namespace {
+
+// Classes up to this size are searched as they stand.
+constexpr size_t kSearchedAsTheyStand = 16;
+std::mutex gMembershipBuild;
+
+}  // namespace
+
+TGlyphClass::~TGlyphClass() {
+  NoteEdit();
+  delete fMembership.load(std::memory_order_relaxed);
+}
+
+const TGlyphClass::TMembership* TGlyphClass::CurrentMembership() const {
+  const TMembership* current = fMembership.load(std::memory_order_acquire);
+  if (current && current->Epoch == EditEpoch()) return current;
+  std::lock_guard<std::mutex> lock(gMembershipBuild);
+  const uint64_t epoch = WatchEdits();
+  TMembership* old = fMembership.load(std::memory_order_acquire);
+  if (old && old->Epoch == epoch) return old;
+  auto built = std::make_unique<TMembership>();
+  built->Epoch = epoch;
+  built->Sorted.assign(fGlyphs.Items().begin(), fGlyphs.Items().end());
+  std::sort(built->Sorted.begin(), built->Sorted.end(), std::less<const TGlyphContainer*>());
+  // The table two builds back has no reader any more: the model is not
+  // edited while a run is shaped.
+  if (old) old->Replaced.reset();
+  built->Replaced.reset(old);
+  TMembership* published = built.release();
+  fMembership.store(published, std::memory_order_release);
+  return published;
+}
+
+bool TGlyphClass::HasGlyph(const TGlyphContainer* aGlyph) const {
+  const TGlyphContainerList::TItems& glyphs = fGlyphs.Items();
+  if (glyphs.size() <= kSearchedAsTheyStand) return std::find(glyphs.begin(), glyphs.end(), aGlyph) != glyphs.end();
+  const std::vector<const TGlyphContainer*>& sorted = CurrentMembership()->Sorted;
+  return std::binary_search(sorted.begin(), sorted.end(), aGlyph, std::less<const TGlyphContainer*>());
+}
 
 TGlyphClassReferenceList& TGlyphClass::SubClasses() {
   if (!fSubClasses) fSubClasses = std::make_unique<TGlyphClassReferenceList>(fFeatureSet);
@@ -392,7 +440,7 @@ void TGlyphClassReferenceList::GetFlatClass(TGlyphClass& aTarget, bool aUniqueOn
 
 bool TGlyphClassReferenceList::ContainsGlyph(const TGlyphContainer* aGlyph) const {
   for (const TGlyphClass* cls : fItems)
-    if (cls->Source() != TGlyphClassSource::gcsSystem && cls->Glyphs().Contains(aGlyph)) return true;
+    if (cls->Source() != TGlyphClassSource::gcsSystem && cls->HasGlyph(aGlyph)) return true;
   return false;
 }
 
@@ -401,7 +449,7 @@ bool TGlyphClassReferenceList::ClassContainsGlyph(int32_t aPosition, const TGlyp
   const TGlyphClass* cls = Get(aPosition);
   if (cls->Source() == TGlyphClassSource::gcsSystem)
     return !ContainsGlyph(aGlyph) && !(aIncludes && aIncludes->ContainsGlyph(aGlyph));
-  return cls->Glyphs().Contains(aGlyph);
+  return cls->HasGlyph(aGlyph);
 }
 
 bool TGlyphClassReferenceList::Deleting() const {

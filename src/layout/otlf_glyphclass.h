@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,11 @@ public:
     return fGlyphs;
   }
   const TGlyphContainerList& Glyphs() const { return fGlyphs; }
+  // Whether the class holds aGlyph (as Glyphs().Contains answers): a large
+  // class answers from its glyphs sorted once and kept until some class is
+  // edited (EditEpoch), so shaping tests membership in logarithmic time.
+  // Shaping threads may ask one class at once.
+  bool HasGlyph(const TGlyphContainer* aGlyph) const;
   // The glyph index of the first glyph; -1 for an empty class.
   int32_t PrimaryGlyphIndex() const;
 
@@ -244,6 +250,11 @@ private:
   static inline std::atomic<bool> sEditWatched{false};
   static inline std::atomic<uint64_t> sEditEpoch{0};
 
+  // The sorted glyphs of a large class (HasGlyph), with the table it
+  // replaced (a reader may still hold it).
+  struct TMembership;
+  const TMembership* CurrentMembership() const;
+  mutable std::atomic<TMembership*> fMembership{nullptr};
   TGlyphClassFlags fFlags;
   std::unique_ptr<TGlyphClassReferenceList> fSubClasses;
   TGlyphClassSource fSource;

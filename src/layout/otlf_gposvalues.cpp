@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/unit_warning_collector.h"
@@ -163,6 +164,7 @@ TGPOSValueLayerMasterPrimary& TGPOSValueLayers::Items(int aIndex) const {
 }
 
 TGPOSValueLayerMasterPrimary* TGPOSValueLayers::Append(std::unique_ptr<TGPOSValueLayerMasterPrimary> aLayer) {
+  TGPOSValueEdits::Note();
   fItems.push_back(std::move(aLayer));
   return fItems.back().get();
 }
@@ -197,7 +199,7 @@ TGPOSValueLayerMasterPrimary* TGPOSValueLayers::DefaultMaster() const {
 }
 
 bool TGPOSValueLayers::AllEmpty() const {
-  return std::all_of(fItems.begin(), fItems.end(), [](const auto& l) { return l->Value().Empty(); });
+  return std::all_of(fItems.begin(), fItems.end(), [](const auto& l) { return std::as_const(*l).Value().Empty(); });
 }
 
 void TGPOSValueLayers::ClearValues() {
@@ -212,7 +214,7 @@ void TGPOSValueLayers::LayersToDefault() {
 }
 
 void TGPOSValueLayers::SetEmpty() {
-  fItems.clear();
+  Clear();
   TFontMaster* def = Font().FontMasters().DefaultMaster();
   if (!def) throw FontException("TGPOSValueLayers.SetEmpty : no default master");
   AddMaster(def);
@@ -224,7 +226,7 @@ TValueFormats TGPOSValueLayers::GetValueFormats() const {
   const TOTGPOSValue& d = def->Value();
   TValueFormats r = d.ValueFormats();
   for (const auto& layer : fItems) {
-    const TOTGPOSValue& v = layer->Value();
+    const TOTGPOSValue& v = std::as_const(*layer).Value();
     if (v.XPlacement() != d.XPlacement()) r.Include(TValueFormat::vfXPlaDevice);
     if (v.YPlacement() != d.YPlacement()) r.Include(TValueFormat::vfYPlaDevice);
     if (v.XAdvance() != d.XAdvance()) r.Include(TValueFormat::vfXAdvDevice);
@@ -246,7 +248,7 @@ bool TGPOSValueLayers::Matches(const TGPOSValueLayers& aOther) const {
 
 void TGPOSValueLayers::Assign(const TGPOSValueLayers& aSource) {
   if (&aSource == this) return;
-  fItems.clear();
+  Clear();
   fItems.reserve(aSource.fItems.size());
   TFontMasters& masters = Font().FontMasters();
   const auto copy = [this](TFontMaster* aMaster, const TGPOSValueLayerMasterPrimary& aFrom) {
@@ -333,11 +335,13 @@ void TGPOSValueLayers::ForceIntersections() {
 }
 
 void TGPOSValueLayers::DeleteMaster(const TFontMaster* aFontMaster) {
+  TGPOSValueEdits::Note();
   fItems.EraseIf([aFontMaster](const auto& l) { return l->Master() == aFontMaster; });
 }
 
 void TGPOSValueLayers::DeleteVarLayers() {
   const TFontMaster* def = Font().FontMasters().DefaultMaster();
+  TGPOSValueEdits::Note();
   fItems.EraseIf([def](const auto& l) { return l->Master() != def; });
 }
 
@@ -378,8 +382,9 @@ std::unique_ptr<TGPOSLayerInstance> TGPOSValueLayers::InstanceNeededEx(const TBa
 void TGPOSValueLayers::GenerateValue(TGPOSValueLayerMaster& aLayer) {
   // Where every layer holds one value, every delta is zero and the value is
   // that one everywhere (most kerning values of a variable font are so).
-  const TOTGPOSValue& first = fItems.front()->Value();
-  if (std::all_of(fItems.begin(), fItems.end(), [&first](const auto& l) { return l->Value().Matches(&first); })) {
+  const TOTGPOSValue& first = std::as_const(*fItems.front()).Value();
+  if (std::all_of(fItems.begin(), fItems.end(),
+                  [&first](const auto& l) { return std::as_const(*l).Value().Matches(&first); })) {
     aLayer.Value().Assign(first);
     return;
   }
@@ -406,7 +411,7 @@ void TGPOSValueLayers::InterpolatorKey(std::vector<uint64_t>& aKey) const {
   aKey.push_back(word(DefaultMaster()));
   for (const auto& layer : fItems) {
     const TFontMaster* master = layer->Master();
-    const TOTGPOSValue& v = layer->Value();
+    const TOTGPOSValue& v = std::as_const(*layer).Value();
     aKey.push_back(word(layer.get()));
     aKey.push_back(word(master));
     aKey.push_back(uint64_t{uint16_t(v.XPlacement())} | uint64_t{uint16_t(v.YPlacement())} << 16 |
@@ -448,7 +453,7 @@ void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableSta
   if ((offsets[0] | offsets[1] | offsets[2] | offsets[3]) == 0 || !font.IsVariable()) {
     auto layer = std::make_unique<TGPOSValueLayerMasterPrimary>(def);
     layer->Value().Assign(value);
-    fItems.clear();
+    Clear();
     fItems.push_back(std::move(layer));
     return;
   }
@@ -514,6 +519,7 @@ void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableSta
       }
     }
   }
+  TGPOSValueEdits::Note();
   fItems = std::move(layers);
 }
 
@@ -522,7 +528,7 @@ void TGPOSValueLayers::LoadFromStreamVL13(TStream& aStream) {
   value.LoadFromStreamVL14(aStream);
   TFontMaster* def = Font().FontMasters().DefaultMaster();
   if (!def) throw FontException("TGPOSValueLayers.LoadFromStreamVL13 : no default master");
-  fItems.clear();
+  Clear();
   AddMaster(def)->Value().Assign(value);
 }
 
@@ -540,6 +546,7 @@ void TGPOSValueLayers::LoadFromStreamVL14(TStream& aStream) {
     layer->Value().LoadFromStreamVL14(aStream);
     layers.push_back(std::move(layer));
   }
+  TGPOSValueEdits::Note();
   fItems = std::move(layers);
 }
 
@@ -551,7 +558,7 @@ void TGPOSValueLayers::SaveToStreamVL14(TStream& aStream) const {
     const int index = masters.IndexOf(layer->Master());
     if (index < 0) throw EWriteException("GPOS value layers: a layer's master is not in the font");
     WriteInt32(scratch, index);
-    layer->Value().SaveToStreamVL14(scratch);
+    std::as_const(*layer).Value().SaveToStreamVL14(scratch);
   }
   aStream.WriteBuffer(scratch.Memory(), scratch.Size());
 }

@@ -20,9 +20,11 @@
 // per layer the int32 position of its master in the font's master list and
 // the value. The older form is a single value for the default master.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fontdata/font_data_types.h"
@@ -93,6 +95,31 @@ private:
 };
 
 // One value layer: a value and the design-space location it stands for.
+// Edits of the value sets of the layout model, for what shaping keeps from
+// one run to the next about them (the value formats of a pair subtable): a
+// value of a set's layer asked for changing (the non-const Value(), Clear),
+// and a layer added or removed, are edits. Watch answers the current epoch,
+// which moves on at the first edit after that call, on any thread, so an
+// unchanged epoch means that no value set was edited since.
+class TGPOSValueEdits {
+public:
+  static uint64_t Watch() {
+    sWatched.store(true, std::memory_order_relaxed);
+    return sEpoch.load(std::memory_order_relaxed);
+  }
+  static uint64_t Epoch() { return sEpoch.load(std::memory_order_relaxed); }
+  static void Note() {
+    if (sWatched.load(std::memory_order_relaxed)) {
+      sWatched.store(false, std::memory_order_relaxed);
+      sEpoch.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
+
+private:
+  static inline std::atomic<bool> sWatched{false};
+  static inline std::atomic<uint64_t> sEpoch{0};
+};
+
 class TGPOSValueLayerMaster : public TObjectEx {
 public:
   TGPOSValueLayerMaster() = default;
@@ -104,10 +131,18 @@ public:
   virtual TBaseLayer* GetBaseLayer() const = 0;
   TBaseLayer* BaseLayer() const { return GetBaseLayer(); }
 
-  TOTGPOSValue& Value() { return fValue; }
+  // For changing: an edit (TGPOSValueEdits) on a layer of a set.
+  TOTGPOSValue& Value() {
+    if (fCounted) TGPOSValueEdits::Note();
+    return fValue;
+  }
   const TOTGPOSValue& Value() const { return fValue; }
   // Zeroes the value.
-  void Clear() { fValue.Clear(); }
+  void Clear() { Value().Clear(); }
+
+protected:
+  // A layer of a set, whose changes are edits (a computed layer's are not).
+  bool fCounted = false;
 
 private:
   TOTGPOSValue fValue;
@@ -119,7 +154,7 @@ public:
   VC_POOLED_OBJECT(TGPOSValueLayerMasterPrimary)
 
   // A zero value for aMaster (kept, not owned).
-  explicit TGPOSValueLayerMasterPrimary(TFontMaster* aMaster) : fMaster(aMaster) {}
+  explicit TGPOSValueLayerMasterPrimary(TFontMaster* aMaster) : fMaster(aMaster) { fCounted = true; }
 
   TBaseLayer* GetBaseLayer() const override;
   TFontMaster* Master() const { return fMaster; }
@@ -168,7 +203,7 @@ public:
 
   bool OwnsLayer() const { return fOwnsLayer; }
   TGPOSValueLayerMaster* Layer() const { return fLayer; }
-  const TOTGPOSValue& Value() const { return fLayer->Value(); }
+  const TOTGPOSValue& Value() const { return std::as_const(*fLayer).Value(); }
 
 private:
   bool fOwnsLayer = false;
@@ -208,7 +243,10 @@ public:
   TGPOSValueLayerMasterPrimary& Items(int aIndex) const;
   TGPOSValueLayerMasterPrimary& operator[](int aIndex) const { return Items(aIndex); }
   // Removes every layer.
-  void Clear() { fItems.clear(); }
+  void Clear() {
+    TGPOSValueEdits::Note();
+    fItems.clear();
+  }
 
   // Appends a new zero layer for aMaster (even when it has one) and answers
   // it.

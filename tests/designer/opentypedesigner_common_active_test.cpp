@@ -49,6 +49,7 @@ TEST(FeatureSetPosition, FromTheShapingTraceOfDejaVuSans) {
   VC_REQUIRE_FILE(testing::kDejaVuSans);
   TFontContainer& font = TDejaVu::Font();
   TGlyphRun run(&font);
+  run.SetTraced(true);
   run.AddString("fi i\xCC\x81", font.FontMasters().DefaultMaster());
   run.Prepare(0);
   ASSERT_GE(run.Count(), 1);
@@ -113,6 +114,7 @@ TEST(FeatureSetPosition, FromTheTraceOfAFeaLibVariableFont) {
     SCOPED_TRACE(c.Weight);
     TLayerInterpolated layer(TVarTuple{c.Weight});
     TGlyphRun run(&font);
+    run.SetTraced(true);
     run.AddString(c.Text, &layer);
     run.Prepare(0);
     ASSERT_EQ(run.Count(), 1);

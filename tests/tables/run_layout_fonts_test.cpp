@@ -65,6 +65,7 @@ protected:
   std::unique_ptr<TGlyphRun> Shaped(TFontContainer& aFont, const std::string& aText,
                                     const TOpenTypeFeatureTagRecList& aTags = {}) {
     auto run = std::make_unique<TGlyphRun>(&aFont);
+    run->SetTraced(true);
     run->AddString(aText, aFont.LayerInstance().Layer());
     testing::ShapeRun(*run, aFont, aTags);
     return run;
@@ -250,6 +251,7 @@ TEST_F(RunLayoutFontsTest, AllInstancesCellsKeepTheirMargin) {
   TFontContainer* font = Fixture();
   ASSERT_TRUE(font);
   TGlyphRun run(font);
+  run.SetTraced(true);
   run.SetAllInstances(true);
   TBaseLayer* layer = font->LayerInstance().Layer();
   for (const char* name : {"a", "comma", "b"}) {
@@ -429,6 +431,7 @@ TEST_F(RunLayoutFontsTest, AnEntryWithoutSubstitutionsIsPassedOver) {
   VC_REQUIRE(font, ::vc::testing::DebianPackageOf(kFonts + "noto/NotoSansHebrew-Regular.ttf"), kFonts + "noto/NotoSansHebrew-Regular.ttf");
   TBaseLayer* layer = font->LayerInstance().Layer();
   TGlyphRun run(font);
+  run.SetTraced(true);
   for (int32_t codePoint : {0x05D1, 0x05B7, 0x05B7, 0x05B7}) run.AddChar(codePoint, nullptr, layer);
   run.Items(0)->Items(2)->IncludeGSUB = false;
   testing::ShapeRun(run, *font);
@@ -452,6 +455,7 @@ TEST_F(RunLayoutFontsTest, AFontWithoutADottedCircleShowsGlyphZero) {
   ASSERT_EQ(run->Items(0)->Count(), 3);
   EXPECT_EQ(run->Items(0)->Items(0)->Glyph(), font->Items(0));
   TGlyphRun all(font);
+  all.SetTraced(true);
   all.SetAllInstances(true);
   all.AddString("\xD6\xB7\xD7\x90", font->LayerInstance().Layer());
   testing::ShapeRun(all, *font);

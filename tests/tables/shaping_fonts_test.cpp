@@ -52,6 +52,7 @@ TEST_P(ShapingFontsTest, LayoutModeMatchesHarfBuzz) {
   ASSERT_EQ(import.Run(file), "");
   TFontContainer& font = import.Font;
   TGlyphRun run(&font);
+  run.SetTraced(true);
   run.AddString(GetParam().Text, font.LayerInstance().Layer());
   run.Prepare(0);
   ASSERT_EQ(run.Count(), 1);
@@ -125,6 +126,7 @@ TEST_F(ShapingFontsTest, VariableFontAtSeveralWeightsMatchesHarfBuzzWithinAUnit)
     TBaseLayerInstance at;
     at.SetInstance(tuple);
     TGlyphRun run(&font);
+    run.SetTraced(true);
     run.AddString(text, at.Layer());
     ASSERT_EQ(run.Count(), 1);
     testing::ShapeRun(run, font);
@@ -161,6 +163,7 @@ TEST_F(ShapingFontsTest, FeatureVariationsFromTheConditionBoundary) {
     TBaseLayerInstance at;
     at.SetInstance(tuple);
     TGlyphRun run(&font);
+    run.SetTraced(true);
     run.AddString("AB", at.Layer());
     run.Prepare(0);
     ASSERT_EQ(run.Count(), 1);
@@ -199,6 +202,7 @@ TEST_F(ShapingFontsTest, BengaliSignsAfterTheFirstSyllableMatchHarfBuzzAsAMultis
       "\xE0\xA6\x86\xE0\xA6\xAE\xE0\xA6\xBE\xE0\xA6\xA6\xE0\xA7\x87\xE0\xA6\xB0 "
       "\xE0\xA6\xAC\xE0\xA6\xB2\xE0\xA7\x88";
   TGlyphRun run(&font);
+  run.SetTraced(true);
   run.AddString(text, font.LayerInstance().Layer());
   ASSERT_EQ(run.Count(), 1);
   testing::ShapeRun(run, font);
@@ -235,6 +239,7 @@ TEST_F(ShapingFontsTest, ABreakPointKeepsTheActionsUpToItsNode) {
     ASSERT_EQ(import.Run(file), "");
     TFontContainer& font = import.Font;
     TGlyphRun run(&font);
+    run.SetTraced(true);
     const auto shape = [&](int32_t aBreak) {
       run.ClearAndInit(true);
       run.SetBreakPoint(aBreak);
@@ -309,6 +314,7 @@ TEST_F(ShapingFontsTest, DamagedLayoutTablesShapeSafely) {
       TFontContainer& font = import.Font;
       for (const bool layoutMode : {true, false}) {
         TGlyphRun run(&font);
+        run.SetTraced(true);
         run.AddString("Office affluent WAVE, cafe\xCC\x81 x\xCC\xA3\xCC\x81", font.LayerInstance().Layer());
         run.Prepare(2000);
         try {

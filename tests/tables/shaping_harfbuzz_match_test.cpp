@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -23,7 +24,9 @@
 #include "../model/model_test_support.h"
 #include "fontdata/smart_text.h"
 #include "fontdata/unicode_names.h"
+#include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_gposvalues.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otspec_features.h"
 #include "layout/shaping/otlf_shapingengine.h"
@@ -206,9 +209,10 @@ protected:
     return font = &fImports.back()->Font;
   }
 
-  // Ours and hb-shape's rows of one case; false when hb-shape failed.
-  bool Compare(TFontContainer& aFont, const std::string& aPath, const TMatchCase& aCase, std::string& aOurs,
-               std::string& aTheirs) {
+  // Our rows of one case, shaped as the preview shapes, with or without a
+  // trace; aLinks adds each glyph's mark base and cursive parent (indices).
+  // "N segments" when the text made other than one segment.
+  std::string Ours(TFontContainer& aFont, const TMatchCase& aCase, bool aTraced, bool aLinks, bool& aLeftToRight) {
     TBaseLayerInstance at;
     at.SetLayer(aFont.FontMasters().DefaultMaster());
     if (*aCase.Variations) {
@@ -228,12 +232,10 @@ protected:
     TSmartText text;
     text.SetText(aCase.Text);
     TGlyphRun run(&aFont);
+    run.SetTraced(aTraced);
     run.AddSmartText(text, at.Layer());
     run.Prepare(0);
-    if (run.Count() != 1) {
-      aOurs = std::to_string(run.Count()) + " segments";
-      return true;
-    }
+    if (run.Count() != 1) return std::to_string(run.Count()) + " segments";
     TScriptLanguageInfo info;
     if (*aCase.Language) {
       TOpenTypeFeatureScript* script = nullptr;
@@ -247,17 +249,32 @@ protected:
     ShapePreviewRun(aFont.FeatureSet(), run, info, *aCase.Features ? &tags : nullptr, 0, true);
     testing::LayOutSingleLine(run);
     const TScriptSegment& segment = *run.Items(0);
-    const std::vector<TRow> ours = OurRows(text, segment);
+    aLeftToRight = segment.IsLTR();
+    std::string ours = Text(OurRows(text, segment));
+    if (aLinks)
+      for (int32_t i = 0; i < segment.Count(); ++i) {
+        const TGlyphPositioning& g = *segment.Items(i);
+        ours += " " + std::to_string(g.fPlacementGlyphMarkPos ? segment.IndexOf(g.fPlacementGlyphMarkPos) : -1) + "/" +
+                std::to_string(g.fCursiveParent ? segment.IndexOf(g.fCursiveParent) : -1);
+      }
+    return ours;
+  }
+
+  // Ours and hb-shape's rows of one case; false when hb-shape failed.
+  bool Compare(TFontContainer& aFont, const std::string& aPath, const TMatchCase& aCase, std::string& aOurs,
+               std::string& aTheirs) {
+    bool leftToRight = true;
+    aOurs = Ours(aFont, aCase, false, false, leftToRight);
+    if (aOurs.find(" segments") != std::string::npos) return true;
     // A font kerned by a legacy kern table is held as GPOS pair kerning:
     // hb-shape is given that form (it splits a kern table's pair between
     // the two glyphs, which moves no glyph but changes both advances).
-    std::vector<std::string> arguments{aPath, aCase.Script, aCase.HbLanguage, segment.IsLTR() ? "ltr" : "rtl",
+    std::vector<std::string> arguments{aPath, aCase.Script, aCase.HbLanguage, leftToRight ? "ltr" : "rtl",
                                        aCase.Features, aCase.Variations, aCase.Text};
     if (aFont.FeatureSet().Lookups().FindByName(TKerningConverter::kLookupName)) arguments.push_back("gpos-kern");
     const testing::TOracleResult oracle = testing::RunOracleCached("tables/oracle/hb_shape_json.py", arguments);
     if (oracle.Status != 0) return false;
-    aOurs = Text(ours);
-    aTheirs = Text(HarfBuzzRows(oracle.Lines(), !segment.IsLTR()));
+    aTheirs = Text(HarfBuzzRows(oracle.Lines(), !leftToRight));
     return true;
   }
 
@@ -282,6 +299,69 @@ TEST_P(ShapingHarfBuzzMatchCases, EqualsHbShape) {
   std::string ours, theirs;
   ASSERT_TRUE(Compare(*font, path, c, ours, theirs));
   EXPECT_EQ(ours, theirs);
+}
+
+// The trace is made only for a run that asks for it, and changes nothing:
+// glyphs, clusters (from the links), positions, mark bases and cursive
+// parents are the same with and without it.
+TEST_P(ShapingHarfBuzzMatchCases, SameWithAndWithoutTrace) {
+  const TMatchCase& c = GetParam();
+  const std::string path = c.Fixture ? FixtureFolder() + "/" + c.Font : kFonts + c.Font;
+  if (!c.Fixture) VC_REQUIRE(std::filesystem::exists(path), ::vc::testing::DebianPackageOf(path), path);
+  TFontContainer* font = Load(path);
+  ASSERT_TRUE(font) << path;
+  bool leftToRight = true;
+  const std::string untraced = Ours(*font, c, false, true, leftToRight);
+  EXPECT_EQ(untraced, Ours(*font, c, true, true, leftToRight));
+}
+
+// What shaping keeps of a font between runs (the glyph index of each
+// subtable, a pair subtable's value formats and class-pair decision)
+// follows edits: a run after an edit of a kerning pair equals a run of a
+// fresh font with the same edit. The first edit changes a value, the
+// second gives the pair's second glyph a value too (the subtable then
+// steps over the second glyph, so that it starts no pair of its own).
+TEST_F(ShapingHarfBuzzMatch, AnEditedKerningPairShapesAsAFreshFontWithTheEdit) {
+  const std::string path = kFonts + "truetype/dejavu/DejaVuSans.ttf";
+  VC_REQUIRE(std::filesystem::exists(path), ::vc::testing::DebianPackageOf(path), path);
+  const TMatchCase c{"kerning", "", false, "Latn", "", "", "", "", "AVAVAT Wo"};
+  // The first pair holding A then V, in each font.
+  const auto pairAV = [](TFontContainer& aFont) -> TGPOSPair* {
+    TGlyphContainer *a = nullptr, *v = nullptr;
+    if (!aFont.GlyphByCodepoint('A', a) || !aFont.GlyphByCodepoint('V', v)) return nullptr;
+    for (TAbstractFeatureSetLookup* lookup : aFont.FeatureSet().Lookups())
+      for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables())
+        if (auto* pairs = dynamic_cast<TGPOSPairLookupSub*>(sub))
+          for (TGPOSPair* pair : pairs->Items())
+            if (pair->ClassFirst() && pair->ClassSecond() && pair->ClassFirst()->Glyphs().Contains(a) &&
+                pair->ClassSecond()->Glyphs().Contains(v))
+              return pair;
+    return nullptr;
+  };
+  const auto edits = std::vector<std::function<void(TFontContainer&)>>{
+      [&](TFontContainer& aFont) {
+        TOTGPOSValue& value =
+            pairAV(aFont)->LayersFirst().ForceMaster(aFont.FontMasters().DefaultMaster(), false)->Value();
+        value.SetXAdvance(static_cast<int16_t>(value.XAdvance() - 150));
+      },
+      [&](TFontContainer& aFont) {
+        pairAV(aFont)->LayersSecond().ForceMaster(aFont.FontMasters().DefaultMaster(), false)->Value().SetXPlacement(40);
+      }};
+  testing::TImport edited;
+  ASSERT_EQ(edited.Run(testing::FileBytes(path)), "");
+  ASSERT_TRUE(pairAV(edited.Font));
+  bool leftToRight = true;
+  std::string before = Ours(edited.Font, c, false, true, leftToRight);
+  for (size_t e = 0; e < edits.size(); ++e) {
+    edits[e](edited.Font);
+    const std::string after = Ours(edited.Font, c, false, true, leftToRight);
+    EXPECT_NE(after, before) << "edit " << e << " changed nothing";
+    testing::TImport fresh;
+    ASSERT_EQ(fresh.Run(testing::FileBytes(path)), "");
+    for (size_t k = 0; k <= e; ++k) edits[k](fresh.Font);
+    EXPECT_EQ(after, Ours(fresh.Font, c, false, true, leftToRight)) << "edit " << e;
+    before = after;
+  }
 }
 
 #define ARAB "Arab", "", ""
@@ -317,6 +397,11 @@ const TMatchCase kCases[] = {
     {"CursiveChainWithAMark", "chain.ttf", true, ARAB, "", "", "\xD8\xA8\xD9\x8E\xD8\xAA\xD8\xAD"},
     // 4. A nested rule whose input reaches past its parent's input.
     {"NestedRulePastTheParentInput", "nested.ttf", true, LATN, "", "", "abc"},
+    // A nested rule keeps its own match: the parent's next record applies
+    // at the parent's glyph. A nested lookup that adds a glyph moves the
+    // parent's later input positions (the added glyph joins the input).
+    {"NestedRuleKeepsTheParentMatch", "nestedmatch.ttf", true, LATN, "", "", "abcd"},
+    {"NestedLookupThatAddsAGlyph", "nestedmatch.ttf", true, LATN, "", "", "ebc"},
     // 5. Arabic stages: 'rlig', then 'calt', then 'liga'.
     {"RequiredLigatureBeforeContextualAlternates", "rligcalt.ttf", true, ARAB, "", "",
      "\xD9\x84\xD9\x84\xD9\x87"},
@@ -332,6 +417,13 @@ const TMatchCase kCases[] = {
      "\xD7\x90\xD6\xB7\xD7\x9C\xD6\xBD\xD6\xAD"},
     {"HebrewDehiAfterHatafPatahWithMeteg", "truetype/noto/NotoSansHebrew-Regular.ttf", false, HEBR, "", "",
      "\xD7\x91\xD6\xB2\xD6\xBD\xD6\xAD"},
+    // Noto Nastaliq Urdu: a chain lookup that ignores marks calls nested
+    // lookups that skip the marks outside their own mark attachment class;
+    // their rules reach past the parent's input.
+    {"NastaliqNestedLookupsSkipByTheirOwnMarkClass", "truetype/noto/NotoNastaliqUrdu-Regular.ttf", false, ARAB,
+     "", "", "\xD8\xB2\xD8\xA8\xD8\xA7\xD9\x86"},
+    {"NastaliqBehBehYehBarree", "truetype/noto/NotoNastaliqUrdu-Regular.ttf", false, ARAB, "", "",
+     "\xD8\xA8\xD8\xA8\xDB\x92"},
     // Real fonts of the Debian packages.
     {"NaskhArabic", "truetype/noto/NotoNaskhArabic-Regular.ttf", false, ARAB, "", "",
      "\xD8\xA8\xD9\x90\xD8\xB3\xD9\x92\xD9\x85\xD9\x90 \xD8\xA7\xD9\x84\xD9\x84\xD9\x87"},

@@ -85,6 +85,7 @@ TEST_F(ShapingLookupOrderFontsTest, RequestedFeaturesApplyTheirLookupsInListOrde
     ASSERT_EQ(import.Run(file), "");
     TFontContainer& font = import.Font;
     TGlyphRun run(&font);
+    run.SetTraced(true);
     run.AddString(c.Text, font.LayerInstance().Layer());
     run.Prepare(0);
     ASSERT_EQ(run.Count(), 1);

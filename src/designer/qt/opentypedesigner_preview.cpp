@@ -88,6 +88,9 @@ TOpenTypeDesignerPreview::TOpenTypeDesignerPreview(QWidget* aParent, TFontContai
       fGlyphRunComplete(std::make_unique<TGlyphRun>(&aFont)),
       fGlyphRunBreakpoint(std::make_unique<TGlyphRun>(&aFont)) {
   setObjectName("pnlDesignerPreview");
+  // The trace view and the shaping debugger read these runs' traces.
+  fGlyphRunComplete->SetTraced(true);
+  fGlyphRunBreakpoint->SetTraced(true);
   BuildLayout();
   // The shared switches decide: some on is a custom choice, none is None.
   const TOpenTypeFeatureTagRecList* tags = GlobalTags();

@@ -821,18 +821,16 @@ constexpr int32_t kContextDepthLimit = 100;
 
 }  // namespace
 
-bool TContextSubstTable::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange,
-                                    int32_t aAlternateIndex, bool aAtFirstInput) const {
-  (void)aIndex;
+bool TContextSubstTable::ApplyToRun(TScriptSegment& aSegment, std::vector<int32_t>& aPositions,
+                                    int32_t aOperateRange, int32_t aAlternateIndex, bool aAtFirstInput) const {
   if (aSegment.AtBreakPoint()) return false;
   // Nested lookups of an untrusted font may take long: the time limit holds
   // for each of them, not only for the outer lookup pass.
   if (aSegment.OutOfTime()) throw Exception("Shaping engine out of time");
   const int32_t sequence = aAtFirstInput ? 0 : fSequence;
-  TOperateRangeScope range(aSegment, aOperateRange - sequence);
-  const int32_t position = aSegment.SequenceIndex(sequence);
   TOTLFDebugData* trace = aSegment.DebugData();
-  if (position < 0 || !fTable) {
+  const int32_t count = static_cast<int32_t>(aPositions.size());
+  if (sequence < 0 || sequence >= count || !fTable || !aSegment.ValidIndex(aPositions[size_t(sequence)])) {
     if (trace) {
       trace->StoreLookupDone();
       trace->StoreError(SafeFormat("%s - Sequence index out of bounds %d",
@@ -841,10 +839,35 @@ bool TContextSubstTable::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
     return false;
   }
   if (trace) trace->StoreLookup(fTable, sequence);
-  return fTable->ApplyToRun1255(aSegment, position, aAlternateIndex);
+  const int32_t before = aSegment.Count();
+  bool applied = false;
+  {
+    TOperateRangeScope range(aSegment, aOperateRange - sequence);
+    applied = fTable->ApplyToRun1255(aSegment, aPositions[size_t(sequence)], aAlternateIndex);
+  }
+  int32_t delta = aSegment.Count() - before;
+  if (delta == 0) return applied;
+  // The segment grew or shrank at the position applied at: the input glyphs
+  // after it move along, added glyphs join the input right after it.
+  const size_t at = static_cast<size_t>(sequence);
+  int32_t end = aPositions.back() + 1 + delta;
+  if (end < aPositions[at]) {
+    delta += aPositions[at] - end;
+    end = aPositions[at];
+  }
+  size_t next = at + 1;
+  if (delta < 0) {
+    delta = std::max<int32_t>(delta, static_cast<int32_t>(next) - count);
+    next = static_cast<size_t>(static_cast<int32_t>(next) - delta);
+  }
+  std::vector<int32_t> moved(aPositions.begin() + static_cast<std::ptrdiff_t>(next), aPositions.end());
+  aPositions.resize(static_cast<size_t>(static_cast<int32_t>(next) + delta));
+  for (size_t j = at + 1; j < aPositions.size(); ++j) aPositions[j] = aPositions[j - 1] + 1;
+  for (int32_t p : moved) aPositions.push_back(p + delta);
+  return applied;
 }
 
-bool TContextRule::ApplyRecords(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange,
+bool TContextRule::ApplyRecords(TScriptSegment& aSegment, std::vector<int32_t>& aPositions, int32_t aOperateRange,
                                 int32_t aAlternateIndex, bool aUntilApplied, const std::string& aMatchText,
                                 bool aDepthWarning, bool aAtFirstInput) {
   TSegmentDepthScope depth(aSegment);
@@ -853,10 +876,10 @@ bool TContextRule::ApplyRecords(TScriptSegment& aSegment, int32_t aIndex, int32_
     if (trace && aDepthWarning) trace->StoreWarning("Context depth overrun. Be aware of infinite recursion.");
     return false;
   }
-  if (trace) trace->StoreRuleMatch(SafeFormat("Match index %d :%s", {aIndex, aMatchText}));
+  if (trace) trace->StoreRuleMatch(SafeFormat("Match index %d :%s", {aPositions.empty() ? -1 : aPositions[0], aMatchText}));
   bool applied = false;
   for (TContextSubstTable* record : fSubstTables) {
-    if (record->ApplyToRun(aSegment, aIndex, aOperateRange, aAlternateIndex, aAtFirstInput)) {
+    if (record->ApplyToRun(aSegment, aPositions, aOperateRange, aAlternateIndex, aAtFirstInput)) {
       applied = true;
       if (aUntilApplied) break;
     }
@@ -885,13 +908,14 @@ bool TContextRule::ApplyToRun(const TAbstractContextBaseLookupSub& aSub, TScript
     p = aSegment.GetPrevCompGlyph(p, flags, filter);
     if (p < 0 || !fBackTrack.ClassContainsGlyph(k, &aSub.BackTrackExcl(), aSegment.Items(p)->Glyph())) return false;
   }
-  aSegment.ResetSequence();
-  aSegment.InSequence(aIndex);
+  std::vector<int32_t> positions;
+  positions.reserve(static_cast<size_t>(inputCount));
+  positions.push_back(aIndex);
   p = aIndex;
   for (int32_t k = 1; k < inputCount; ++k) {
     p = aSegment.GetNextCompGlyph(p, flags, filter);
     if (p < 0 || !fInput.ClassContainsGlyph(k, &aSub.InputExcl(), aSegment.Items(p)->Glyph())) return false;
-    aSegment.InSequence(p);
+    positions.push_back(p);
   }
   for (int32_t k = 0; k < aheadCount; ++k) {
     p = aSegment.GetNextCompGlyph(p, flags, filter);
@@ -916,7 +940,7 @@ bool TContextRule::ApplyToRun(const TAbstractContextBaseLookupSub& aSub, TScript
         text += " " + aSegment.Items(p)->GlyphName();
     }
   }
-  ApplyRecords(aSegment, aIndex, inputCount, aAlternateIndex, false, text, true);
+  ApplyRecords(aSegment, positions, inputCount, aAlternateIndex, false, text, true);
   return true;
 }
 

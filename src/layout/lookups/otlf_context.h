@@ -74,14 +74,19 @@ public:
   // Reads the two values; the record is unresolved afterwards.
   void LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) override;
 
-  // Applies the lookup at the glyph marked with the record's sequence
-  // index, inside an operating range of aOperateRange minus that index
-  // (restored afterwards); the glyph index is not used. An index that
-  // reaches no marked glyph is a trace error and applies nothing. Raises
-  // Exception "Shaping engine out of time" when the segment's time is up.
-  // aAtFirstInput takes sequence index 0 instead of the record's.
-  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange, int32_t aAlternateIndex,
-                  bool aAtFirstInput = false) const;
+  // Applies the lookup at the matched input glyph of the record's sequence
+  // index (aPositions: the rule's input positions in the segment), inside an
+  // operating range of aOperateRange minus that index (restored
+  // afterwards), with the nested lookup's own flags. An index past the
+  // input is a trace error and applies nothing. When the nested lookup
+  // changed the segment's length, the positions after the one it applied at
+  // move as the segment did: glyphs it added count as input glyphs right
+  // after that position, glyphs it removed drop out (as every shaping
+  // engine keeps a rule's match). Raises Exception "Shaping engine out of
+  // time" when the segment's time is up. aAtFirstInput takes sequence index
+  // 0 instead of the record's.
+  bool ApplyToRun(TScriptSegment& aSegment, std::vector<int32_t>& aPositions, int32_t aOperateRange,
+                  int32_t aAlternateIndex, bool aAtFirstInput = false) const;
 
 protected:
   void DoAssign(const TAbstractFeatureSetObject& aSource) override;
@@ -172,8 +177,10 @@ public:
   // Inside the segment's nesting counter (restored also on an exception);
   // at 100 levels or more nothing is applied and aDepthWarning, when set,
   // is recorded in the trace. Answers whether a record applied.
-  bool ApplyRecords(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange, int32_t aAlternateIndex,
-                    bool aUntilApplied, const std::string& aMatchText, bool aDepthWarning,
+  // aPositions: the matched input glyphs' positions in the segment, kept
+  // by this application alone (a nested rule has its own).
+  bool ApplyRecords(TScriptSegment& aSegment, std::vector<int32_t>& aPositions, int32_t aOperateRange,
+                    int32_t aAlternateIndex, bool aUntilApplied, const std::string& aMatchText, bool aDepthWarning,
                     bool aAtFirstInput = false);
   // ccfDelete alone when a class of the three lists is marked for deletion.
   void CalculateDeletionFlags();

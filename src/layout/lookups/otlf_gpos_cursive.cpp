@@ -250,7 +250,7 @@ bool TGPOSCursiveLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex,
         aIndexOf.Current(aClasses.Count(), [&aClasses](int32_t aClass) { return TGlyphRuleIndex::TKey{aClasses.Get(aClass)}; });
     const int32_t at = TGlyphRuleIndex::FirstRule(table, aGlyph, [&](int32_t aClass) {
       const TGlyphClass* cls = aClasses.Get(aClass);
-      return cls && cls->Glyphs().Contains(aGlyph);
+      return cls && cls->HasGlyph(aGlyph);
     });
     return at < 0 ? nullptr : aClasses.Get(at);
   };

@@ -734,7 +734,7 @@ bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aInde
       fPairs.Count(), [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fPairs.Get(aPair)->MarkClass()}; });
   const int32_t pairAt = TGlyphRuleIndex::FirstRule(pairTable, mark->Glyph(), [&](int32_t aPair) {
     const TGlyphClass* marks = fPairs.Get(aPair)->MarkClass();
-    return marks && marks->Glyphs().Contains(mark->Glyph());
+    return marks && marks->HasGlyph(mark->Glyph());
   });
   if (pairAt < 0) return false;
   const TLookupKind kind = fParent ? fParent->GetLookupKind() : lkGPOSMarkToBase;
@@ -757,7 +757,7 @@ bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aInde
       fBaseIndex.Current(fBases.Count(), [this](int32_t aClass) { return TGlyphRuleIndex::TKey{fBases.Get(aClass)}; });
   const int32_t baseAt = TGlyphRuleIndex::FirstRule(baseTable, base->Glyph(), [&](int32_t aClass) {
     const TGlyphClass* bases = fBases.Get(aClass);
-    return bases && bases->Glyphs().Contains(base->Glyph());
+    return bases && bases->HasGlyph(base->Glyph());
   });
   if (baseAt < 0) return false;
   const TGlyphClass* baseClass = fBases.Get(baseAt);

@@ -1446,6 +1446,24 @@ void TGPOSPairLookup::ImportMaster(TFontMaster* aTargetMaster, const TAbstractFe
 }
 
 
+TGPOSPairLookupSub::TApplyFacts TGPOSPairLookupSub::ApplyFacts() const {
+  std::lock_guard<std::mutex> lock(fApplyFactsLock);
+  if (fApplyFactsKnown && fApplyFacts.Lists == TFeatureSetEdits::Epoch() &&
+      fApplyFacts.Classes == TGlyphClass::EditEpoch() && fApplyFacts.Values == TGPOSValueEdits::Epoch() &&
+      fApplyFacts.Format1 == fPairPosFormat1)
+    return fApplyFacts;
+  TApplyFacts facts;
+  facts.Lists = TFeatureSetEdits::Watch();
+  facts.Classes = TGlyphClass::WatchEdits();
+  facts.Values = TGPOSValueEdits::Watch();
+  facts.Format1 = fPairPosFormat1;
+  facts.RightFormats = GetValueFormatsRight() != 0;
+  facts.ClassPairs = WritesClassPairs();
+  fApplyFacts = facts;
+  fApplyFactsKnown = true;
+  return facts;
+}
+
 bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
   (void)aAlternateIndex;
   const uint16_t flags = fParent ? fParent->Flags() : 0;
@@ -1476,9 +1494,9 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
   for (int32_t r = firsts.Barrier; matched < 0 && r < fItems.Count(); ++r) {
     const TGlyphClass* firstClass = fItems.Get(r)->ClassFirst();
     const TGlyphClass* secondClass = fItems.Get(r)->ClassSecond();
-    if (!firstClass || !firstClass->Glyphs().Contains(first)) continue;
+    if (!firstClass || !firstClass->HasGlyph(first)) continue;
     lastFirstClass = firstClass;
-    if (secondClass && secondClass->Glyphs().Contains(second)) matched = r;
+    if (secondClass && secondClass->HasGlyph(second)) matched = r;
   }
   if (matched >= 0) {
     TGPOSPair* pair = fItems.Get(matched);
@@ -1496,15 +1514,12 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
       computedSecond = pair->LayersSecond().InstanceNeededEx(layer);
       valueSecond = &computedSecond->Value();
     }
-    const int32_t rightFormats = fRightFormatsOfRun.load(std::memory_order_relaxed);
-    aSegment.StorePair(aIndex, next, pair, first, second, *valueFirst, *valueSecond,
-                       (rightFormats >= 0 ? rightFormats : GetValueFormatsRight()) != 0);
+    aSegment.StorePair(aIndex, next, pair, first, second, *valueFirst, *valueSecond, ApplyFacts().RightFormats);
     return true;
   }
   if (!lastFirstClass) return false;
   // The font's subtable of glyph pairs lets the next subtable try.
-  const int8_t classPairs = fClassPairsOfRun.load(std::memory_order_relaxed);
-  if (classPairs >= 0 ? classPairs == 0 : !WritesClassPairs()) return false;
+  if (!ApplyFacts().ClassPairs) return false;
   if (TOTLFDebugData* trace = aSegment.DebugData())
     trace->StoreInfo(SafeFormat("Class based match for first %s - Index %d : %s",
                                 {lastFirstClass->Name(), aIndex, first->Name()}));

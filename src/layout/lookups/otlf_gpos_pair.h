@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "layout/lookups/otlf_glyph_index.h"
@@ -160,15 +161,6 @@ public:
   // subtable ends the search there; one written as glyph pairs lets the
   // next subtable try. Not at the trace's break point.
   bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
-  // valueFormat2 of the pairs and WritesClassPairs, found once for the pass.
-  void BeginRun() override {
-    fRightFormatsOfRun.store(GetValueFormatsRight(), std::memory_order_relaxed);
-    fClassPairsOfRun.store(WritesClassPairs() ? 1 : 0, std::memory_order_relaxed);
-  }
-  void EndRun() override {
-    fRightFormatsOfRun.store(-1, std::memory_order_relaxed);
-    fClassPairsOfRun.store(-1, std::memory_order_relaxed);
-  }
   // Whether the font writer writes the pairs as class pairs (format 2), by
   // the rule of PrepareSaveFormat (linear in the pairs and their glyphs).
   bool WritesClassPairs() const;
@@ -346,10 +338,22 @@ private:
   bool ClassPairsRule(bool aFollowed) const;
   bool Followed() const;
 
-  // GetValueFormatsRight during a pass over a segment, else -1.
-  std::atomic<int32_t> fRightFormatsOfRun{-1};
-  // WritesClassPairs during a pass over a segment (1 or 0), else -1.
-  std::atomic<int8_t> fClassPairsOfRun{-1};
+  // What the apply step needs of the whole subtable: whether its valueFormat2
+  // is set (GetValueFormatsRight) and WritesClassPairs, both linear in the
+  // pairs. Found when first asked and kept while no list, class or value
+  // set of the layout model was edited (their edit epochs) and the
+  // glyph-pairs switch stands, so that a run pays for them only after an
+  // edit.
+  struct TApplyFacts {
+    uint64_t Lists = 0, Classes = 0, Values = 0;
+    bool Format1 = false;
+    bool RightFormats = false;
+    bool ClassPairs = false;
+  };
+  TApplyFacts ApplyFacts() const;
+  mutable std::mutex fApplyFactsLock;
+  mutable TApplyFacts fApplyFacts;
+  mutable bool fApplyFactsKnown = false;
   TPairLookupSaveFormat fSaveFormat = TPairLookupSaveFormat::plsfUndefined;
   struct TMeasured;
   mutable std::unique_ptr<TMeasured> fMeasured;

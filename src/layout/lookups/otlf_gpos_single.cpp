@@ -473,7 +473,7 @@ bool TGPOSSingleLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, 
       fIndex.Current(fItems.Count(), [this](int32_t aItem) { return TGlyphRuleIndex::TKey{fItems.Get(aItem)->GlyphClass()}; });
   const int32_t found = TGlyphRuleIndex::FirstRule(index, glyph, [&](int32_t aItem) {
     const TGlyphClass* cls = fItems.Get(aItem)->GlyphClass();
-    return cls && cls->Glyphs().Contains(glyph);
+    return cls && cls->HasGlyph(glyph);
   });
   if (found < 0) return false;
   TGPOSSingle* item = fItems.Get(found);

@@ -334,7 +334,7 @@ bool TGSUBLigatureLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex
     const int32_t n = rule->Input().Count();
     if (!aSegment.ValidInputCount(n) || aIndex + n > aSegment.Count()) continue;
     const TGlyphClass* key = rule->Input()[0];
-    if (!first->IncludeGSUB || !key || !key->Glyphs().Contains(first->Glyph())) continue;
+    if (!first->IncludeGSUB || !key || !key->HasGlyph(first->Glyph())) continue;
     if (apply(rule)) return true;
   }
   return false;

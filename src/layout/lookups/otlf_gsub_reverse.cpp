@@ -260,7 +260,7 @@ bool TGSUBRevChainingContextLookupSub::ApplyToRun(TScriptSegment& aSegment, int3
     const TGlyphContainer* other = aSegment.Items(p)->Glyph();
     if (trace) backText += " " + other->Name();
     const TGlyphClass* cls = fRule->BackTrack()[k];
-    if (!cls || !cls->Glyphs().Contains(other)) match = false;
+    if (!cls || !cls->HasGlyph(other)) match = false;
   }
   p = aIndex;
   for (int32_t k = 0; k < aheadCount; ++k) {
@@ -269,18 +269,17 @@ bool TGSUBRevChainingContextLookupSub::ApplyToRun(TScriptSegment& aSegment, int3
     const TGlyphContainer* other = aSegment.Items(p)->Glyph();
     if (trace) aheadText += " " + other->Name();
     const TGlyphClass* cls = fRule->LookAhead()[k];
-    if (!cls || !cls->Glyphs().Contains(other)) match = false;
+    if (!cls || !cls->HasGlyph(other)) match = false;
   }
   if (!match) return false;
-  aSegment.ResetSequence();
-  aSegment.InSequence(aIndex);
+  std::vector<int32_t> positions{aIndex};
   std::string text;
   if (trace) {
     if (backCount > 0) text += " BackTrack:" + backText;
     text += " Input: " + glyph->Name();
     if (aheadCount > 0) text += " LookAhead:" + aheadText;
   }
-  fRule->ApplyRecords(aSegment, aIndex, 1, aAlternateIndex, true, text, false, true);
+  fRule->ApplyRecords(aSegment, positions, 1, aAlternateIndex, true, text, false, true);
   return true;
 }
 

@@ -151,7 +151,6 @@ public:
   int32_t fComponentIndex = 0;
   int32_t fLigatureIndex = 0;
   int32_t fComponentCount = 0;
-  bool InSequence = true;
   bool IncludeGSUB = true;
   // Made from a Default_Ignorable_Code_Point character: skipped when a mark
   // or a cursive glyph looks for its base (unless it keeps marks apart, as
@@ -200,7 +199,14 @@ public:
   TFontContainer* FontContainer() const { return fFontContainer; }
   int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
   TScriptSegment* Items(int32_t aIndex) const { return fItems.at(static_cast<size_t>(aIndex)).get(); }
+  // The shaping trace: built only while the run is traced (the designer's
+  // trace view and its shaping debugger ask for it); an untraced run, as
+  // every preview and tool shapes, makes no trace node, text or number and
+  // shapes the same glyphs, positions and links. Segments made from then
+  // on follow the switch.
   TOTLFDebugRoot& DebugRoot() const { return *fDebugRoot; }
+  bool Traced() const { return fTraced; }
+  void SetTraced(bool aTraced) { fTraced = aTraced; }
   const std::vector<int32_t>& MissingChars() const { return fMissingChars; }
   uint32_t DefaultScript() const { return fDefaultScript; }
   void SetDefaultScript(uint32_t aScript) { fDefaultScript = aScript; }
@@ -234,8 +240,9 @@ public:
   bool GetOutOfTime() const;
   void SetBreakPoint(int32_t aBreakPointIndex) { fBreakPointIndex = aBreakPointIndex; }
   int32_t BreakPointIndex() const { return fBreakPointIndex; }
+  // Break points count trace nodes: never reached in an untraced run.
   bool BreakPointReached() const {
-    return fEnableBreakPoint && fBreakPointIndex >= 0 && fLastInternalIndex >= fBreakPointIndex;
+    return fTraced && fEnableBreakPoint && fBreakPointIndex >= 0 && fLastInternalIndex >= fBreakPointIndex;
   }
   // The next trace number; raises "Shaping stopped: trace too large" past
   // cMaxTraceNodes.
@@ -282,6 +289,7 @@ private:
 
   std::vector<std::unique_ptr<TScriptSegment>> fItems;
   bool fEnableBreakPoint = false;
+  bool fTraced = false;
   int32_t fBreakPointIndex = -1;
   uint32_t fDefaultScript;
   TFontContainer* fFontContainer;

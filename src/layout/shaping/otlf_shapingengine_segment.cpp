@@ -41,7 +41,7 @@ TScriptSegment::TScriptSegment(TGlyphRun* aRun, uint32_t aScript, TBidiClass aBi
   fLayerInstance->SetLayer(aLayer);
   if (aRun && aRun->FontContainer() && aLayer)
     fMetricsInstance = aRun->FontContainer()->FontMasters().MetricsNeeded(aLayer);
-  if (aRun) fDebugData = aRun->DebugRoot().Append(std::make_unique<TOTLFDebugData>(aRun, &aRun->DebugRoot()));
+  if (aRun && aRun->Traced()) fDebugData = aRun->DebugRoot().Append(std::make_unique<TOTLFDebugData>(aRun, &aRun->DebugRoot()));
 }
 
 TScriptSegment::~TScriptSegment() {
@@ -279,7 +279,7 @@ bool TScriptSegment::IgnoreGlyph(int32_t aIndex, uint16_t aFlags, const TGlyphCl
     case TGlyphOpenTypeType::gotLigature: return (aFlags & 0x0004) != 0;
     case TGlyphOpenTypeType::gotMark:
       if (aFlags & 0x0008) return true;
-      return aFilterClass ? !aFilterClass->Glyphs().Contains(glyph) : false;
+      return aFilterClass ? !aFilterClass->HasGlyph(glyph) : false;
     default: return false;
   }
 }
@@ -336,19 +336,6 @@ TGlyphPositioning* TScriptSegment::GetNonMarkGlyphPrev(int32_t aIndex) const {
     if (!glyph->ActsAsMark() && glyph->JoiningType() != TOpenTypeJoiningTypes::OTJTTransparent) return glyph;
   }
   return nullptr;
-}
-
-void TScriptSegment::InSequence(int32_t aIndex) { Items(aIndex)->InSequence = true; }
-
-void TScriptSegment::ResetSequence() {
-  for (const auto& glyph : fItems) glyph->InSequence = false;
-}
-
-int32_t TScriptSegment::SequenceIndex(int32_t aSequence) const {
-  int32_t seen = 0;
-  for (int32_t i = 0; i < Count(); ++i)
-    if (fItems[static_cast<size_t>(i)]->InSequence && seen++ == aSequence) return i;
-  return -1;
 }
 
 // ---- recording ----

@@ -189,6 +189,10 @@ public:
   bool AtBreakPoint() const;
   // Whether the feature applies at the glyph (positional forms).
   bool DoProcess(uint32_t aFeatureTag, int32_t aIndex) const;
+  // The tag of the feature whose lookup is being applied (0: none): the
+  // positional forms and 'rand' depend on it, with or without a trace.
+  uint32_t FeatureTag() const { return fFeatureTag; }
+  void SetFeatureTag(uint32_t aTag) { fFeatureTag = aTag; }
   // 0 none, 1 non-joining, 2 isolated, 3 initial, 4 medial, 5 final.
   int32_t JoiningForm(int32_t aIndex) const;
 
@@ -206,9 +210,6 @@ public:
   bool ValidInputCountExact(int32_t aCount) const {
     return aCount > 0 && (!OperateRangeActive() || aCount == fOperateRangeLength);
   }
-  void InSequence(int32_t aIndex);
-  void ResetSequence();
-  int32_t SequenceIndex(int32_t aSequence) const;
 
   // ---- recording what a lookup did
   void StoreSingle(int32_t aIndex, const TAbstractFeatureSetObject* aItem, TGlyphContainer* aGlyph,
@@ -278,6 +279,7 @@ private:
   int32_t fDepth = 0;
   bool fRunModeIsReverse = false;
   int32_t fRunIndex = 0;
+  uint32_t fFeatureTag = 0;
   int32_t fOperateRangeLength = 0;
   int32_t fLigatureIndex = 1;
   bool fClearCurrentFeatureTags = false;

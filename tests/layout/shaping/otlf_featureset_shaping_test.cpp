@@ -24,6 +24,7 @@ protected:
   // aText shaped through the feature set with the requested tags.
   std::string ShapeSet(const std::string& aText, const std::vector<const char*>& aTags, bool aLayoutMode) {
     fRun = std::make_unique<TGlyphRun>(&fFont);
+    fRun->SetTraced(true);
     fRun->AddString(aText, Layer());
     fRun->Prepare(0);
     TOpenTypeFeatureTagRecList tags;

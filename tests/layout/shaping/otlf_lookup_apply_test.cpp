@@ -39,6 +39,7 @@ TEST_F(LookupApplyTest, LigatureOverTheRunLinksTheSmartText) {
   text.SetText("office");
   text.SetCurrent(0);
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddSmartText(text, Layer());  // the current o is not substituted; nothing to do with it here
   run.Prepare(0);
   TScriptSegment* segment = run.Items(0);
@@ -69,6 +70,7 @@ TEST_F(LookupApplyTest, CurrentGlyphAndBreakPointsStopSubstitution) {
   text.SetText("ffi");
   text.SetCurrent(1);
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddSmartText(text, Layer());
   run.Prepare(0);
   lookup->ApplyToRunFull(*run.Items(0), 0);
@@ -89,6 +91,7 @@ TEST_F(LookupApplyTest, SingleSubstitutionTakesTheFirstRule) {
   Read(lookup, {1, 6, static_cast<uint16_t>(Id("x") - a), 1, 1, a}, sub);  // a -> x
   Read(lookup, {1, 6, static_cast<uint16_t>(Id("y") - a), 1, 1, a}, sub);  // a -> y, later
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString("bab", Layer());
   run.Prepare(0);
   lookup->ApplyToRunFull(*run.Items(0), 0);
@@ -99,6 +102,7 @@ TEST_F(LookupApplyTest, SingleSubstitutionTakesTheFirstRule) {
 TEST_F(LookupApplyTest, OutOfTimeRaisesBeforeTheLookupStarts) {
   TAbstractFeatureSetLookup* lookup = fFont.FeatureSet().AddLookup(&TGSUBSingleLookup::New);
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString("a", Layer());
   run.Prepare(1);
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);

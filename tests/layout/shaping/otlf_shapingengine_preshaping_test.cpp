@@ -44,6 +44,7 @@ TEST_F(PreShapingTest, ThaiSaraAmSplitsAndHandsOverItsItem) {
   TSmartText text;
   text.SetText("\xE0\xB8\x81\xE0\xB8\xB3");  // U+0E01 U+0E33
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddSmartText(text, Layer());
   run.Prepare(0);
   ASSERT_EQ(run.Count(), 1);
@@ -63,6 +64,7 @@ TEST_F(PreShapingTest, ThaiSaraAmSplitsAndHandsOverItsItem) {
 
 TEST_F(PreShapingTest, LaoSaraAmOnlyAfterAMark) {
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString("\xE0\xBA\x81\xE0\xBA\xB4\xE0\xBA\xB3\xE0\xBA\x81\xE0\xBA\xB3", Layer());  // ກ ິ ຳ ກ ຳ
   run.Prepare(0);
   TScriptSegment* segment = run.Items(0);
@@ -73,6 +75,7 @@ TEST_F(PreShapingTest, LaoSaraAmOnlyAfterAMark) {
 
 TEST_F(PreShapingTest, MirroringInRightToLeftSegments) {
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString("\xD7\x90(", Layer());
   run.AddString("a", Layer());
   run.AddString("(", Layer());
@@ -89,6 +92,7 @@ TEST_F(PreShapingTest, NormalisationComposesClusters) {
   TSmartText text;
   text.SetText("ae\xCC\x81");  // a, e, combining acute
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddSmartText(text, Layer());
   run.Prepare(0);
   TScriptSegment* segment = run.Items(0);

@@ -80,10 +80,12 @@ TEST_F(GlyphRunTest, TextEscapes) {
   for (const auto& [text, expected] : table) {
     SCOPED_TRACE(text);
     TGlyphRun run(&fFont);
+    run.SetTraced(true);
     run.AddText(text, nullptr, Layer());
     EXPECT_EQ(run.ToText(), expected);
   }
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddText("a/?b", ByChar('x'), Layer());
   EXPECT_EQ(run.ToText(), "axb");
   run.ClearAndInit(false);
@@ -95,6 +97,7 @@ TEST_F(GlyphRunTest, TextEscapes) {
 
 TEST_F(GlyphRunTest, FeatureSettingsEscape) {
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddText("ab/otsettings=liga+smcp-kern+normalize x", nullptr, Layer());
   ASSERT_EQ(run.Count(), 3);
   TScriptSegment* settings = run.Items(1);
@@ -126,10 +129,12 @@ TEST_F(GlyphRunTest, ItemisationIntoSegments) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     TGlyphRun run(&fFont);
+    run.SetTraced(true);
     run.AddString(c.text, Layer());
     EXPECT_EQ(Segments(run), c.segments);
   }
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString(", .", Layer());
   run.Prepare(0);
   EXPECT_EQ(run.Items(0)->Script(), ShapingTag("latn"));  // the default script
@@ -149,6 +154,7 @@ TEST_F(GlyphRunTest, SmartTextLinksItemsAndEntries) {
   text.AddCharacter(0, 999999, true);                // no such stable id
   text.SetCurrent(1);
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   TGlyphPositioning* current = run.AddSmartText(text, Layer());
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->SmartChar(), text.Items(1));
@@ -177,6 +183,7 @@ TEST_F(GlyphRunTest, ForceLigatureAndMultipleSubstitution) {
   TSmartText text;
   text.SetText("office");
   auto run = std::make_unique<TGlyphRun>(&fFont);
+  run->SetTraced(true);
   run->AddSmartText(text, Layer());
   ASSERT_EQ(run->Count(), 1);
   TScriptSegment* segment = run->Items(0);
@@ -223,6 +230,7 @@ TEST_F(GlyphRunTest, ItemRemovedWhileOutputsNameIt) {
   TSmartText text;
   text.SetText("xa");
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddSmartText(text, Layer());
   TScriptSegment* segment = run.Items(0);
   segment->StoreSubstitutionMultiple(0, nullptr, ByChar('x'), {ByChar('p'), ByChar('q'), ByChar('r')});
@@ -234,6 +242,7 @@ TEST_F(GlyphRunTest, ItemRemovedWhileOutputsNameIt) {
 
 TEST_F(GlyphRunTest, EmptyMultipleSubstitutionDeletes) {
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString("abc", Layer());
   TScriptSegment* segment = run.Items(0);
   segment->SetRunIndex(1);
@@ -250,6 +259,7 @@ TEST_F(GlyphRunTest, EmptyMultipleSubstitutionDeletes) {
 
 TEST_F(GlyphRunTest, PositionalFormsByWord) {
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString("abc a bc", Layer());
   run.Prepare(0);
   TScriptSegment* segment = run.Items(0);
@@ -267,6 +277,7 @@ TEST_F(GlyphRunTest, PositionalFormsByWord) {
 
 TEST_F(GlyphRunTest, RunIndexAndSearches) {
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString("abcd", Layer());
   TScriptSegment* segment = run.Items(0);
   segment->SetRunMode(true);
@@ -291,11 +302,6 @@ TEST_F(GlyphRunTest, RunIndexAndSearches) {
   EXPECT_EQ(segment->GetPrecedingBaseGlyph(2, 0, nullptr, 4), -1);
   EXPECT_EQ(segment->GetPrecedingBaseGlyph(0, 0, nullptr, 3), -1);
   EXPECT_TRUE(segment->Items(2)->ActsAsMark());
-  EXPECT_EQ(segment->SequenceIndex(2), 2);
-  segment->ResetSequence();
-  EXPECT_EQ(segment->SequenceIndex(0), -1);
-  segment->InSequence(3);
-  EXPECT_EQ(segment->SequenceIndex(0), 3);
   EXPECT_TRUE(segment->ValidInputCount(4));
   segment->SetOperateRangeLength(2);
   EXPECT_FALSE(segment->ValidInputCount(3));
@@ -305,6 +311,7 @@ TEST_F(GlyphRunTest, RunIndexAndSearches) {
 
 TEST_F(GlyphRunTest, PositioningRecords) {
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString("ab", Layer());
   TScriptSegment* segment = run.Items(0);
   TGlyphPositioning* a = segment->Items(0);
@@ -351,6 +358,7 @@ TEST_F(GlyphRunTest, PositioningRecords) {
 // round, and the offsets are summed along the chains once.
 TEST_F(GlyphRunTest, CursiveChainsTurnRoundAndSumOnce) {
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString("abab", Layer());
   TScriptSegment* segment = run.Items(0);
   TGlyphPositioning* g[4] = {segment->Items(0), segment->Items(1), segment->Items(2), segment->Items(3)};
@@ -375,6 +383,7 @@ TEST_F(GlyphRunTest, CursiveChainsTurnRoundAndSumOnce) {
 
 TEST_F(GlyphRunTest, TraceTree) {
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString("a~", Layer());  // ~ is missing
   run.AddChar('^', nullptr, Layer());
   run.AddMissingCharsToDebug();
@@ -424,6 +433,7 @@ TEST_F(GlyphRunTest, TraceTree) {
 
 TEST_F(GlyphRunTest, GrowthIsBounded) {
   TGlyphRun run(&fFont);
+  run.SetTraced(true);
   run.AddString("a", Layer());
   TScriptSegment* segment = run.Items(0);
   EXPECT_THROW(
@@ -465,6 +475,7 @@ TEST_F(TabularFiguresTest, DigitsShareOneWidthOrKeepTheirOwn) {
   };
   for (const auto& c : cases) {
     TGlyphRun run(&fFont);
+    run.SetTraced(true);
     run.AddString("01a", fFont.LayerInstance().Layer());
     ASSERT_EQ(run.Count(), 1);
     TScriptSegment& segment = *run.Items(0);

@@ -18,6 +18,9 @@ Writes into FOLDER one TrueType font per behaviour and prints their names:
                 (no lookup ignores marks)
   nested.ttf    a context rule whose nested context rule reads past the
                 parent's input
+  nestedmatch.ttf  nested lookups after a nested context rule that matched
+                other glyphs (IgnoreMarks over the mark b), and after a
+                nested multiple substitution that added a glyph
   cgj.ttf       marks around U+034F COMBINING GRAPHEME JOINER
   hebrew.ttf    a ligature formed over a skipped mark, a mark-to-mark after
                 it
@@ -158,6 +161,19 @@ lookup OUTER { sub a' lookup INNER b; } OUTER;
 feature calt { lookup OUTER; } calt;
 """
 
+NESTEDMATCH = """
+languagesystem DFLT dflt;
+languagesystem latn dflt;
+lookup SUBD { sub d by y; } SUBD;
+lookup SUBBC { sub b by x; sub c by z; } SUBBC;
+lookup GROW { sub e by e a; } GROW;
+lookup INNER { lookupflag IgnoreMarks; sub a' c' d' lookup SUBD; } INNER;
+lookup OUTER { sub a' lookup INNER b' lookup SUBBC c'; } OUTER;
+lookup OUTERGROW { lookupflag IgnoreMarks; sub e' lookup GROW c' lookup SUBBC; } OUTERGROW;
+feature calt { lookup OUTER; lookup OUTERGROW; } calt;
+table GDEF { GlyphClassDef [a c d e x y z], , [b], ; } GDEF;
+"""
+
 CGJ = """
 languagesystem DFLT dflt;
 languagesystem latn dflt;
@@ -228,6 +244,7 @@ def main():
     build(os.path.join(folder, "chains.ttf"), {"a": 0x61, "b": 0x62, "c": 0x63, "d": 0x64, "beh": 0x0628,
                                                 "teh": 0x062A, "hah": 0x062D}, {"uni064E": 0x064E}, [], CHAINS)
     build(os.path.join(folder, "nested.ttf"), latin, {}, ["a.alt"], NESTED, {"a.alt": 700})
+    build(os.path.join(folder, "nestedmatch.ttf"), latin, {}, ["x", "y", "z"], NESTEDMATCH, {"b": 0})
     build(os.path.join(folder, "cgj.ttf"), {"a": 0x61, "b": 0x62, "uni05D0": 0x05D0, "uni05D1": 0x05D1},
           {"acutecomb": 0x0301, "gravecomb": 0x0300, "uni05B7": 0x05B7, "uni034F": 0x034F}, [], CGJ,
           {"uni034F": 300})
