@@ -16,12 +16,15 @@
 #include <QApplication>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_frm.h"
+#include "app/main_frm_files.h"
 #include "bench_main_window_program.h"
 #include "bench_paired_runs.h"
 #include "runtime/application_settings.h"
@@ -41,13 +44,20 @@ int CollectionMembers(const char* aPath) {
 }
 
 // One LoadFontFile into a fresh window, timed until its aTabs tabs are
-// shown; the window's making and closing are left out.
-bool OpenOnce(const std::string& aPath, int aMember, int aTabs, vc::bench::TSeconds& aSeconds) {
+// shown; the window's making and closing are left out. aInTurn: a
+// collection's members are opened one after the other.
+bool OpenOnce(const std::string& aPath, int aMember, int aTabs, vc::bench::TSeconds& aSeconds,
+              bool aInTurn = false) {
   vc::bench::MainWindowProgram();
   vc::TAppSettings settings;
   settings.OnStartupOpenFonts = false;
   settings.OnStartupShowWelcome = false;
   vc::TMainFormVellumcraft window(settings);
+  if (aInTurn) {
+    vc::TFontDocumentOperations operations = vc::ProgramDocumentOperations();
+    operations.LoadMembers = nullptr;
+    window.SetDocumentOperations(operations);
+  }
   window.show();
   QApplication::processEvents();
   auto* tabs = window.findChild<QTabBar*>("ChromeTabs1");
@@ -93,7 +103,47 @@ void BM_OpenThroughMainWindow(benchmark::State& state) {
   runs.Report(state);
 }
 
+// The whole collection with its members imported at once (the program's
+// way) and one after the other (as before), the two alternating in this
+// process, three rounds: medians in seconds, wall beside CPU, and the
+// median of the rounds' ratios of at once to in turn. No peer: the
+// collection's peer figure is BM_OpenThroughMainWindow's last case.
+void BM_OpenCollectionAtOnceAndInTurn(benchmark::State& state) {
+  const int members = CollectionMembers(kCJK);
+  std::vector<double> onceWall, onceCpu, turnWall, turnCpu, ratio;
+  bool shown = true;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      vc::bench::TSeconds once, turn;
+      for (int k = 0; k < 2; ++k) {
+        const bool inTurn = (round + k) % 2 == 0;
+        shown = OpenOnce(kCJK, -1, members, inTurn ? turn : once, inTurn) && shown;
+      }
+      onceWall.push_back(once.Wall), onceCpu.push_back(once.Cpu);
+      turnWall.push_back(turn.Wall), turnCpu.push_back(turn.Cpu);
+      ratio.push_back(once.Wall / turn.Wall);
+    }
+  }
+  if (!shown) {
+    state.SkipWithError("the tabs were not shown");
+    return;
+  }
+  auto median = [](std::vector<double> aValues) {
+    std::sort(aValues.begin(), aValues.end());
+    return aValues[aValues.size() / 2];
+  };
+  state.counters["at_once_wall_s"] = median(onceWall);
+  state.counters["at_once_cpu_s"] = median(onceCpu);
+  state.counters["in_turn_wall_s"] = median(turnWall);
+  state.counters["in_turn_cpu_s"] = median(turnCpu);
+  state.counters["ratio_wall"] = median(ratio);
+  state.SetLabel("Noto Sans CJK, the whole collection (" + std::to_string(members) + " faces)");
+}
+
 [[maybe_unused]] const bool kRegistered = [] {
+  benchmark::RegisterBenchmark("BM_OpenCollectionAtOnceAndInTurn", BM_OpenCollectionAtOnceAndInTurn)
+      ->Unit(benchmark::kSecond)
+      ->Iterations(1);
   benchmark::RegisterBenchmark("BM_OpenThroughMainWindow", BM_OpenThroughMainWindow)
       ->DenseRange(0, CollectionMembers(kCJK) + 1)
       ->Unit(benchmark::kMillisecond)

@@ -9,6 +9,11 @@
 //   scroll_page_*  the view moved by a page: 200 new cells, cache on
 //   freetype_*     the peer: FT_Load_Glyph (no hinting) + FT_Render_Glyph
 //                  of the same 200 glyphs at the same pixels per em
+//   threaded_gui_*   a new page with the images rendered on worker
+//                    threads: the GUI thread's part (paths made, renders
+//                    handed out, backgrounds painted)
+//   threaded_ready_* the same page until every image is back in the cache
+//                    and the page painted from it
 // The font is imported before timing starts.
 
 #include <benchmark/benchmark.h>
@@ -19,6 +24,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -98,6 +105,17 @@ public:
     for (int32_t i = 0; i < font.Count(); ++i) fRows.AddGlyphRow(font.Items(i));
   }
   TGlyphListViewPainter& Painter() { return *fPainter; }
+  // A new page with the renders on worker threads: milliseconds of the GUI
+  // thread's first paint, and until the page is painted from the images.
+  std::pair<double, double> ThreadedFrame(int32_t aFirst) {
+    fPainter->SetThreadedRendering(0);
+    const auto start = std::chrono::steady_clock::now();
+    const double gui = Frame(aFirst);
+    while (fPainter->PendingRenders() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    Frame(aFirst);
+    fPainter->SetThreadedRendering(-1);
+    return {gui, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()};
+  }
   int32_t CaptionHeight() { return fPainter->CaptionHeight(); }
   // Paints the page whose first cell is aFirst; milliseconds.
   double Frame(int32_t aFirst) {
@@ -149,7 +167,7 @@ void BM_OverviewPaint(benchmark::State& aState) {
   for (auto _ : aState) {
     TOverview overview;
     const double pixelsPerEm = 0.65 * (kCellH - overview.CaptionHeight());
-    std::vector<double> uncached, cached, row, page, freetype;
+    std::vector<double> uncached, cached, row, page, freetype, threadedGui, threadedReady;
     FT_Library library;
     FT_Init_FreeType(&library);
     FT_Face face;
@@ -165,6 +183,10 @@ void BM_OverviewPaint(benchmark::State& aState) {
       page.push_back(overview.Frame(first));
       cached.push_back(overview.Frame(first));
       row.push_back(overview.Frame(first + kColumns));
+      // A page not painted before (half a stride on).
+      const auto [gui, ready] = overview.ThreadedFrame(first + stride / 2);
+      threadedGui.push_back(gui);
+      threadedReady.push_back(ready);
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
@@ -173,6 +195,8 @@ void BM_OverviewPaint(benchmark::State& aState) {
     Report(aState, "scroll_row", Figures(row));
     Report(aState, "scroll_page", Figures(page));
     Report(aState, "freetype", Figures(freetype));
+    Report(aState, "threaded_gui", Figures(threadedGui));
+    Report(aState, "threaded_ready", Figures(threadedReady));
     aState.counters["cache_MB"] = static_cast<double>(overview.Painter().CacheBytes()) / (1 << 20);
     aState.counters["glyphs"] = font.Count();
   }

@@ -302,32 +302,54 @@ void TMainFormVellumcraft::LoadFontFile(const std::string& aPath, int32_t aIndex
   TActionStatus status;
   {
     TGuard guard(*this);
-    // One document: loaded, then docked, or freed.
-    auto open = [&](int32_t aMember) {
+    auto create = [&] {
       auto document = std::make_unique<TTrueTypeFontManager>();
       document->SetAppSettings(&fSettings);
       document->SetWritableAppSettings(&fSettings);
+      return document;
+    };
+    // A loaded document docked (false, with the status an error, when it
+    // could not be).
+    auto dock = [&](std::unique_ptr<TTrueTypeFontManager> aDocument) {
+      if (DockFontDocument(std::move(aDocument), false)) return true;
+      status.Error("Cannot open file " + aPath + ".");
+      return false;
+    };
+    // One document: loaded, then docked, or freed.
+    auto open = [&](int32_t aMember) {
+      auto document = create();
       if (fDocumentOperations.Load)
         status = fDocumentOperations.Load(*document, aPath, aMember);
       else
         status.Error("Cannot open file " + aPath + ".");
       if (!status.StatusSucceeded()) return;
       const bool isProject = document->Project().State() != TVLProjectState::psProjectFromFont;
-      if (!DockFontDocument(std::move(document), false)) {
-        status.Error("Cannot open file " + aPath + ".");
-        return;
-      }
-      if (aMember < 0) project = isProject;
+      if (dock(std::move(document)) && aMember < 0) project = isProject;
     };
     uint32_t members = 0;
     if (TTrueTypeCollection::IsValidTrueTypeCollection(aPath, members)) {
-      if (aIndex < 0) {
+      if (aIndex >= 0) {
+        open(aIndex);
+      } else if (fDocumentOperations.LoadMembers) {
+        // Every member imported at once; docked in the collection's order
+        // up to the first that did not open. The rest are freed.
+        std::vector<std::unique_ptr<TTrueTypeFontManager>> documents;
+        std::vector<TCollectionMember> loads(members);
+        for (uint32_t m = 0; m < members; ++m) {
+          documents.push_back(create());
+          loads[m].Document = documents.back().get();
+          loads[m].Member = static_cast<int32_t>(m);
+        }
+        fDocumentOperations.LoadMembers(aPath, loads);
+        for (uint32_t m = 0; m < members; ++m) {
+          status = loads[m].Status;
+          if (!status.StatusSucceeded() || !dock(std::move(documents[m]))) break;
+        }
+      } else {
         for (uint32_t m = 0; m < members; ++m) {
           open(static_cast<int32_t>(m));
           if (!status.StatusSucceeded()) break;
         }
-      } else {
-        open(aIndex);
       }
     } else {
       open(-1);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/collection_load.h"
 #include "fontdata/font_data_types.h"
 #include "runtime/threading_progress_types.h"
 
@@ -116,6 +117,10 @@ struct TFontDocumentOperations {
   // Loads into a new document: the file at aPath (aMember < 0) or member
   // aMember of the collection at aPath.
   std::function<TActionStatus(TTrueTypeFontManager& aDocument, const std::string& aPath, int32_t aMember)> Load;
+  // Loads the members of the collection at aPath into their new documents
+  // at once (LoadCollectionMembers). Unset: Load opens them one after the
+  // other.
+  std::function<void(const std::string& aPath, std::vector<TCollectionMember>& aMembers)> LoadMembers;
   // Writes the project to its file name; true when written.
   std::function<bool(TTrueTypeFontManager& aDocument, bool aBackup)> SaveProject;
   std::function<bool(TTrueTypeFontManager& aDocument)> ExportDesktop;

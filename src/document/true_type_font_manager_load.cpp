@@ -4,6 +4,10 @@
 // belong to a freshly opened font (template fonts, encoding conversion).
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include <string>
 #include <system_error>
 
+#include "document/collection_load.h"
 #include "document/document_ui.h"
 #include "document/true_type_font_manager.h"
 #include "export/woff_importer.h"
@@ -21,6 +26,7 @@
 #include "model/glyphcontainer.h"
 #include "model/vellumcraft_project.h"
 #include "runtime/application_settings.h"
+#include "runtime/background_tasks.h"
 #include "runtime/global_texts.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
@@ -124,6 +130,28 @@ void WriteSettingsQuietly(TMemIniFileEx& aSettings, F aWrites) {
 void WriteBothSections(TMemIniFileEx& aSettings, const std::string& aKey, int32_t aValue) {
   aSettings.WriteInteger("options.ttf", aKey, aValue);
   aSettings.WriteInteger("options.woff", aKey, aValue);
+}
+
+// The export settings that follow an imported sfnt.
+void WriteImportedFontSettings(TMemIniFileEx& aSettings, bool aCFF, bool aPSNames, bool aLegacyKern,
+                               const std::vector<std::string>& aTables) {
+  const auto has = [&](const char* aTag) { return std::find(aTables.begin(), aTables.end(), aTag) != aTables.end(); };
+  WriteSettingsQuietly(aSettings, [&](TMemIniFileEx& s) {
+    WriteBothSections(s, "contours", 0);
+    if (!aPSNames) s.WriteInteger("options.ttf", "psnames", 0);
+    if (aLegacyKern) s.WriteInteger("options.ttf", "kerning", 1);
+    if (aCFF) WriteBothSections(s, "outlinefmt", 1);
+    if (has("COLR"))
+      WriteBothSections(s, "color", 1);
+    else if (has("SVG ") && has("CPAL"))
+      WriteBothSections(s, "color", 3);
+    else if (has("SVG "))
+      WriteBothSections(s, "color", 2);
+  });
+}
+
+TFixGlyphNames FixGlyphNamesOnOpen(const TAppSettings& aSettings) {
+  return aSettings.FontOpenFriendlyGlyphNames ? TFixGlyphNames::fgnAlways : TFixGlyphNames::fgnAuto;
 }
 
 TVarInstance* DefaultInstanceOf(TFontContainer& aFont) {
@@ -297,59 +325,223 @@ void TTrueTypeFontManager::LoadFontFromCollection(const std::string& aFileName, 
   }
 }
 
-void TTrueTypeFontManager::LoadFontFromCollectionStream(TStream& aStream, int32_t aIndex, TActionStatus& aStatus) {
+namespace {
+
+// Imports the members of a collection together: each on a worker thread of
+// the engine into its own font container, from its own copy of the file's
+// bytes. The work method reports the members' mean progress and ends when
+// every member has; a member that fails stops the members after it (as
+// opening them in turn would not have tried them), and its failure is the
+// worker's. An abort stops every member.
+class TCollectionLoadThread final : public TProgressThreadEx {
+public:
+  struct TJob {
+    TFontContainer* Font = nullptr;
+    int64_t Offset = 0;
+    std::unique_ptr<TOpenTypeImporter> Importer;
+    std::atomic<int32_t> Percent{0};
+    bool Done = false;   // imported to its end
+    bool Ended = false;  // done, stopped or failed
+  };
+
+  TCollectionLoadThread(std::vector<uint8_t> aBytes, std::vector<TJob>& aJobs, TFixGlyphNames aFix)
+      : TProgressThreadEx("TCollectionLoadThread", true), fBytes(std::move(aBytes)), fJobs(aJobs) {
+    for (size_t i = 0; i < fJobs.size(); ++i) {
+      TJob& job = fJobs[i];
+      job.Importer = std::make_unique<TOpenTypeImporter>(job.Font);
+      job.Importer->SetFixGlyphNames(aFix);
+      job.Importer->SetOnCheckAbortEx([this, i](TObjectEx*, bool& aAbort) { aAbort = Stopped(i); });
+      job.Importer->SetOnProgress([this, i](void*, const std::string& aActivity, int aPercentage, bool) {
+        fJobs[i].Percent = aPercentage;
+        const std::lock_guard<std::mutex> guard(fLock);
+        if (i == fActivityOf) fActivity = aActivity;
+      });
+    }
+  }
+  ~TCollectionLoadThread() override { DestroyThread(); }
+
+protected:
+  void DoWork() override {
+    {
+      TBackgroundTasks tasks;
+      for (size_t i = 0; i < fJobs.size(); ++i) tasks.Run([this, i] { Import(i); });
+      while (true) {
+        {
+          std::unique_lock<std::mutex> lock(fLock);
+          fChanged.wait_for(lock, std::chrono::milliseconds(100), [&] { return fEnded == fJobs.size(); });
+          if (fEnded == fJobs.size()) break;
+        }
+        ReportProgress();
+      }
+    }
+    if (fFailure) std::rethrow_exception(fFailure);
+    if (Aborted()) RaiseAborted();
+  }
+
+private:
+  // Member aIndex is to stop: the user cancelled or a member before it failed.
+  bool Stopped(size_t aIndex) const { return Aborted() || fFailed.load() < aIndex; }
+
+  void Import(size_t aIndex) {
+    TJob& job = fJobs[aIndex];
+    std::exception_ptr failure;
+    if (!Stopped(aIndex)) {
+      try {
+        TBytesStream stream(fBytes);
+        stream.SetPosition(job.Offset);
+        job.Importer->ImportFromStream(stream, TImportContext::Normal);
+        // An import that was asked to stop returns with what it did so far.
+        job.Done = !Stopped(aIndex);
+      } catch (...) {
+        if (!Stopped(aIndex)) failure = std::current_exception();
+      }
+    }
+    const std::lock_guard<std::mutex> guard(fLock);
+    if (failure && aIndex < fFailed.load()) {
+      fFailed = aIndex;
+      fFailure = failure;
+    }
+    // The activity shown is that of the first member still importing.
+    job.Ended = true;
+    while (fActivityOf < fJobs.size() && fJobs[fActivityOf].Ended) ++fActivityOf;
+    ++fEnded;
+    fChanged.notify_all();
+  }
+
+  void ReportProgress() {
+    int64_t sum = 0;
+    for (const TJob& job : fJobs) sum += job.Percent.load();
+    std::string activity;
+    {
+      const std::lock_guard<std::mutex> guard(fLock);
+      activity = fActivity;
+    }
+    UpdateProgress(activity, static_cast<int32_t>(sum / static_cast<int64_t>(fJobs.size())));
+  }
+
+  const std::vector<uint8_t> fBytes;
+  std::vector<TJob>& fJobs;
+  std::atomic<size_t> fFailed{SIZE_MAX};  // the first member that failed
+  std::exception_ptr fFailure;
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  size_t fEnded = 0;
+  size_t fActivityOf = 0;
+  std::string fActivity;
+};
+
+}  // namespace
+
+void LoadCollectionMembers(const std::string& aFileName, std::vector<TCollectionMember>& aMembers) {
+  for (TCollectionMember& m : aMembers) m.Status.ResetStatus();
+  if (aMembers.empty()) return;
+  const std::string path = AbsolutePath(aFileName);
+  auto collectionError = [&](TActionStatus& aStatus) {
+    aStatus.Error(SafeFormat("%s cannot be identified as a font collection file.", {path}));
+  };
+  // The members up to the first one that cannot be found in the file are
+  // imported; that one's message comes after them.
+  TBytesStream file;
+  try {
+    file.LoadFromFile(aFileName);
+  } catch (const Exception&) {
+    collectionError(aMembers.front().Status);
+    return;
+  }
+  std::vector<int64_t> offsets;
+  TActionStatus notFound;
+  for (const TCollectionMember& m : aMembers) {
+    int64_t offset = -1;
+    try {
+      file.SetPosition(0);
+      offset = CollectionMemberOffset(file, m.Member, notFound);
+    } catch (const Exception&) {
+      collectionError(notFound);
+      break;
+    }
+    if (offset < 0) {
+      if (notFound.fResult == TActionResult::arInit)
+        notFound.Error(SafeFormat("Failed to load font %d from collection %s.", {m.Member, path}));
+      break;
+    }
+    offsets.push_back(offset);
+  }
+  const size_t started = offsets.size();
+  std::vector<TCollectionLoadThread::TJob> jobs(started);
+  for (size_t i = 0; i < started; ++i) {
+    jobs[i].Offset = offsets[i];
+    jobs[i].Font = &aMembers[i].Document->FontContainer();
+  }
+  TActionStatus run;
+  if (!jobs.empty()) {
+    TCollectionLoadThread worker(file.TakeBytes(), jobs, FixGlyphNamesOnOpen(aMembers.front().Document->AppSettings()));
+    DocumentUI().RunWorker(run, worker, TranslateSnippet(kCaptionLoadFontFile), true);
+    // In the members' order: the finished ones, then the first that is not.
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      TCollectionMember& m = aMembers[i];
+      if (!jobs[i].Done) {
+        m.Status = run.StatusSucceeded() ? TActionStatus{} : run;
+        if (m.Status.fResult == TActionResult::arInit) m.Status.Abort();
+        return;
+      }
+      TTrueTypeFontManager& document = *m.Document;
+      FinishSfntImport(document, *jobs[i].Importer);
+      document.SetFontIndex(m.Member);
+      document.Project().SetState(TVLProjectState::psProjectFromFont);
+      document.Project().SetFileName(aFileName);
+      m.Status.Success();
+    }
+  }
+  if (started < aMembers.size()) aMembers[started].Status = notFound;
+}
+
+int64_t CollectionMemberOffset(TStream& aStream, int32_t aIndex, TActionStatus& aStatus) {
   aStatus.ResetStatus();
   const int64_t start = aStream.GetPosition();
   const TTag tag = ReadTag(aStream);
   const uint32_t version = ReadUInt32BE(aStream);
   const uint32_t count = ReadUInt32BE(aStream);
-  if (!(tag == TTag("ttcf")) || (version != 0x00010000 && version != 0x00020000) || count == 0) return;
+  if (!(tag == TTag("ttcf")) || (version != 0x00010000 && version != 0x00020000) || count == 0) return -1;
   // The whole offset table must be there before any member is looked up.
   aStream.CheckRemaining(4 * int64_t{count});
   if (aIndex < 0 || static_cast<uint32_t>(aIndex) >= count) {
     aStatus.Error(SafeFormat("Font collection index out of bounds %d", {aIndex}));
-    return;
+    return -1;
   }
-  fFontIndex = aIndex;
   aStream.SetPosition(start + 12 + 4 * int64_t{aIndex});
   const int64_t offset = ReadUInt32BE(aStream);
   if (offset >= aStream.GetSize()) throw EReadException("The collection member's offset lies outside the file.");
+  return offset;
+}
+
+void TTrueTypeFontManager::LoadFontFromCollectionStream(TStream& aStream, int32_t aIndex, TActionStatus& aStatus) {
+  const int64_t offset = CollectionMemberOffset(aStream, aIndex, aStatus);
+  if (offset < 0) return;
+  fFontIndex = aIndex;
   aStream.SetPosition(offset);
   LoadFontFromStreamEx(aStream, aStatus);
 }
 
 void TTrueTypeFontManager::LoadFontFromStreamEx(TStream& aStream, TActionStatus& aStatus) {
-  const TFixGlyphNames fix =
-      AppSettings().FontOpenFriendlyGlyphNames ? TFixGlyphNames::fgnAlways : TFixGlyphNames::fgnAuto;
-  auto worker = std::make_unique<TFontLoadThread>(aStream, fFontContainer.get(), fix);
+  auto worker = std::make_unique<TFontLoadThread>(aStream, fFontContainer.get(), FixGlyphNamesOnOpen(AppSettings()));
   DocumentUI().RunWorker(aStatus, *worker, TranslateSnippet(kCaptionLoadFontFile), true);
-  if (aStatus.StatusSucceeded()) {
-    const TOpenTypeImporter& importer = worker->OpenTypeImporter();
-    WriteImportExportSettings(importer.FontWasCFF(), importer.HasPostscriptNames(), importer.LegacyKern(),
-                              fFontContainer->ImportedTables().Tables);
-    fProject->ClearDirtyAfterLoad();
-    // The font opened with the features of its GSUB and GPOS: its TSIV
-    // project did not compile.
-    if (!importer.VOLTSourceError().empty())
-      MessageDlgTranslated(importer.VOLTSourceError(), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0);
-  }
+  if (aStatus.StatusSucceeded()) FinishSfntImport(*this, worker->OpenTypeImporter());
+}
+
+void FinishSfntImport(TTrueTypeFontManager& aDocument, const TOpenTypeImporter& aImporter) {
+  WriteImportedFontSettings(aDocument.Project().ExportSettings(), aImporter.FontWasCFF(),
+                            aImporter.HasPostscriptNames(), aImporter.LegacyKern(),
+                            aDocument.FontContainer().ImportedTables().Tables);
+  aDocument.Project().ClearDirtyAfterLoad();
+  // The font opened with the features of its GSUB and GPOS: its TSIV
+  // project did not compile.
+  if (!aImporter.VOLTSourceError().empty())
+    MessageDlgTranslated(aImporter.VOLTSourceError(), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0);
 }
 
 void TTrueTypeFontManager::WriteImportExportSettings(bool aCFF, bool aPSNames, bool aLegacyKern,
                                                      const std::vector<std::string>& aTables) {
-  const auto has = [&](const char* aTag) { return std::find(aTables.begin(), aTables.end(), aTag) != aTables.end(); };
-  WriteSettingsQuietly(fProject->ExportSettings(), [&](TMemIniFileEx& s) {
-    WriteBothSections(s, "contours", 0);
-    if (!aPSNames) s.WriteInteger("options.ttf", "psnames", 0);
-    if (aLegacyKern) s.WriteInteger("options.ttf", "kerning", 1);
-    if (aCFF) WriteBothSections(s, "outlinefmt", 1);
-    if (has("COLR"))
-      WriteBothSections(s, "color", 1);
-    else if (has("SVG ") && has("CPAL"))
-      WriteBothSections(s, "color", 3);
-    else if (has("SVG "))
-      WriteBothSections(s, "color", 2);
-  });
+  WriteImportedFontSettings(fProject->ExportSettings(), aCFF, aPSNames, aLegacyKern, aTables);
 }
 
 void TTrueTypeFontManager::LoadFontFromStream(TStream& aStream, TBezierCurve aConvertTo, bool aIncludeOutlines) {

@@ -1,5 +1,7 @@
 #include "runtime/parallel_for.h"
 
+#include "runtime/background_tasks.h"
+
 #include <pthread.h>
 #include <sched.h>
 #include <tbb/blocked_range.h>
@@ -23,6 +25,7 @@
 #endif
 
 #include "runtime/memory_use.h"
+#include "runtime/utils_exceptionhandler.h"
 #include "runtime/sanitizers.h"
 #if !(VC_ASAN || VC_TSAN)
 #include <tbb/scalable_allocator.h>
@@ -194,6 +197,58 @@ void CleanWorkerAllocatorBuffers() {
           tbb::simple_partitioner());
     });
 #endif
+}
+
+// ---------------------------------------------------------------- background tasks
+
+TBackgroundTasks::~TBackgroundTasks() { Wait(); }
+
+void TBackgroundTasks::Run(std::function<void()> aTask) {
+  auto held = std::make_shared<std::function<void()>>(std::move(aTask));
+  auto run = [this, held] {
+    // Taking the lock first orders the task after what its caller wrote
+    // before handing it in (also for a sanitizer that does not see the
+    // scheduler's own hand-over).
+    { const std::lock_guard<std::mutex> guard(fLock); }
+    {
+      // What the task holds goes before the group hears of its end.
+      const std::function<void()> task = std::move(*held);
+      try {
+        task();
+      } catch (const std::exception& e) {
+        TExceptionHandler::HandleException(e);
+      } catch (...) {
+      }
+    }
+    Ended();
+  };
+  {
+    const std::lock_guard<std::mutex> guard(fLock);
+    ++fPending;
+  }
+  static const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  if (cores <= 1 || detail::sForkedChild.load(std::memory_order_relaxed)) {
+    run();
+    return;
+  }
+  detail::ArenaOf(cores).enqueue(std::move(run));
+}
+
+void TBackgroundTasks::Ended() {
+  // Notified under the lock: a waiter that sees no task pending may destroy
+  // the group as soon as this thread lets go of it.
+  const std::lock_guard<std::mutex> guard(fLock);
+  if (--fPending == 0) fIdle.notify_all();
+}
+
+void TBackgroundTasks::Wait() {
+  std::unique_lock<std::mutex> lock(fLock);
+  fIdle.wait(lock, [this] { return fPending == 0; });
+}
+
+size_t TBackgroundTasks::Pending() const {
+  const std::lock_guard<std::mutex> guard(fLock);
+  return fPending;
 }
 
 }  // namespace vc

@@ -22,10 +22,15 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include "app/active_form_info.h"
 #include "app/filesystem_selectfolder.h"
 #include "app/main_frm.h"
+#include "app/main_frm_files.h"
+#include "document/qt/document_ui_qt.h"
+#include "runtime/qt/threading_synchronize_qt.h"
+#include "document/true_type_font_manager.h"
 #include "app_test_environment.h"
 #include "documents_test_support.h"
 #include "fontdata/reference_data.h"
@@ -164,13 +169,100 @@ TEST_F(OverviewDocuments, ADamagedMemberIsReportedAndTheRestIsNotTried) {
   TScriptedDocumentUI ui;
   fWindow->LoadFontFile(ttc, -1);
   EXPECT_EQ(Tabs().count(), 1);
+  EXPECT_EQ(Tabs().tabText(0).toStdString(), "Member 0");
   EXPECT_EQ(fSettings.Recents().Fonts().Count(), 0);
-  // The second member's worker failed (its progress window tells the user)
-  // and the third was not tried.
-  ASSERT_EQ(ui.Runs.size(), 2u);
-  EXPECT_TRUE(ui.Runs[0].StatusSucceeded());
-  EXPECT_EQ(ui.Runs[1].fResult, TActionResult::arFailed);
-  EXPECT_NE(ui.Runs[1].fInfo.find("head"), std::string::npos) << ui.Runs[1].fInfo;
+  // The members load under one worker, which fails with the second
+  // member's error (its progress window tells the user); the third is not
+  // docked.
+  ASSERT_EQ(ui.Runs.size(), 1u);
+  EXPECT_EQ(ui.Runs[0].fResult, TActionResult::arFailed);
+  EXPECT_NE(ui.Runs[0].fInfo.find("head"), std::string::npos) << ui.Runs[0].fInfo;
+  EXPECT_EQ(fWindow->FontPanels().size(), 1u);
+}
+
+// Four DejaVu faces of some thousand glyphs each, joined by fontTools.
+std::string DejaVuCollection(const std::string& aFolder) {
+  const std::string ttc = aFolder + "/dejavu.ttc";
+  std::string command =
+      "/usr/bin/python3 '" + std::string(VC_SOURCE_DIR) + "/tests/app/oracle/join_collection.py' '" + ttc + "'";
+  for (const char* face : {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSansCondensed", "DejaVuSans-Oblique"})
+    command += std::string(" /usr/share/fonts/truetype/dejavu/") + face + ".ttf";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  return ttc;
+}
+
+TEST_F(OverviewDocuments, ACollectionOpenedAtOnceGivesTheTabsOfOpeningItsMembersInTurn) {
+  TTempFolder files("vc-ttc");
+  const std::string ttc = DejaVuCollection(files.Path());
+  // Tab, member and font of a tab's document.
+  auto describe = [&](int aTab) {
+    TTrueTypeFontManager& document = *fWindow->FontPanels()[static_cast<size_t>(aTab)]->PanelFontManager();
+    const TFontContainer& font = document.FontContainer();
+    std::string text = Tabs().tabText(aTab).toStdString() + "|" + Tabs().tabToolTip(aTab).toStdString() + "|" +
+                       std::to_string(document.FontIndex()) + "|" + document.Project().FileName() + "|" +
+                       std::to_string(document.Project().IsDirty()) + "|" +
+                       std::to_string(document.Project().ExportSettings().ReadInteger("options.ttf", "contours", -1)) +
+                       "|" + std::to_string(font.Count()) + "|";
+    for (int32_t i = 0; i < font.Count(); i += 97) text += font.Items(i)->Name() + ",";
+    return text;
+  };
+  fWindow->LoadFontFile(ttc, -1);
+  ASSERT_EQ(Tabs().count(), 4);
+  QTest::qWait(100);
+  fWindow->grab().save(QDir::tempPath() + "/vc-main-window-collection.png");
+  TFontDocumentOperations inTurn = ProgramDocumentOperations();
+  inTurn.LoadMembers = nullptr;
+  fWindow->SetDocumentOperations(inTurn);
+  fWindow->LoadFontFile(ttc, -1);
+  ASSERT_EQ(Tabs().count(), 8);
+  ASSERT_EQ(fWindow->FontPanels().size(), 8u);
+  // In the collection's order, both times.
+  const char* const styles[] = {"Book", "Bold", "Condensed", "Oblique"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(describe(i), describe(i + 4)) << i;
+    const std::string tab = Tabs().tabText(i).toStdString();
+    EXPECT_EQ(tab.rfind("DejaVu Sans ", 0), 0u) << tab;
+    EXPECT_NE(tab.find(styles[i]), std::string::npos) << tab;
+  }
+  EXPECT_GT(fWindow->FontPanels()[0]->PanelFontManager()->FontContainer().Count(), 5000);
+  ASSERT_EQ(fSettings.Recents().Fonts().Count(), 1);
+  EXPECT_EQ(fSettings.Recents().Fonts().Items(0)->FontIndex, -1);
+}
+
+TEST_F(OverviewDocuments, CancellingACollectionStopsEveryMemberAndLeavesNothingHalfOpen) {
+  TTempFolder files("vc-ttc");
+  const std::string ttc = DejaVuCollection(files.Path());
+  // The program's progress windows; Cancel is pressed in the one window
+  // as soon as it shows.
+  InstallQtMainThreadSynchronizer();
+  TQtDocumentUI ui(fWindow.get());
+  int windows = 0;
+  QTimer press;
+  press.setInterval(1);
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "ProgressDialog" || !modal->property("vcPressed").isNull()) return;
+    modal->setProperty("vcPressed", true);
+    ++windows;
+    if (auto* cancel = modal->findChild<QPushButton*>("btnCancel")) QTest::mouseClick(cancel, Qt::LeftButton);
+  });
+  press.start();
+  fWindow->LoadFontFile(ttc, -1);
+  press.stop();
+  EXPECT_EQ(windows, 1);
+  // A member finished before the press stays open with the ones before
+  // it; none after the first stopped one is docked.
+  EXPECT_LT(Tabs().count(), 4);
+  ASSERT_EQ(static_cast<int>(fWindow->FontPanels().size()), Tabs().count());
+  for (int i = 0; i < Tabs().count(); ++i)
+    EXPECT_EQ(fWindow->FontPanels()[static_cast<size_t>(i)]->PanelFontManager()->FontIndex(), i);
+  // A cancelled open is not recorded and shows no message.
+  EXPECT_EQ(fSettings.Recents().Fonts().Count(), 0);
+  EXPECT_TRUE(fMessages.Messages.empty());
+  // The file opens afterwards as a whole.
+  fWindow->LoadFontFile(ttc, -1);
+  EXPECT_EQ(static_cast<int>(fWindow->FontPanels().size()), Tabs().count());
+  EXPECT_GE(Tabs().count(), 4);
 }
 
 TEST_F(OverviewDocuments, SaveProjectWritesAProjectThatReopensToTheSameFont) {

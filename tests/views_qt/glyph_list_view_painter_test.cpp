@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -418,6 +419,141 @@ TEST_F(CellCache, SamePixelsAcrossScrollsAndEdits) {
   fHost.Settings.PaletteIndex = 1;
   Changed();
   ExpectSameAsUncached(colour, 0, 2);
+}
+
+// The cells of a large font rendered on worker threads: first their
+// background, then, once the images came back to the GUI thread, the pixels
+// the painter draws itself.
+class ThreadedCells : public CellCache {
+protected:
+  // Waits (handing out the GUI thread's events) until no render is pending.
+  bool Rendered() {
+    for (int i = 0; i < 4000 && fPainter->PendingRenders() > 0; ++i) QTest::qWait(5);
+    return fPainter->PendingRenders() == 0;
+  }
+  // The page painted here, by a painter of its own without threads.
+  QImage PaintedHere(const std::vector<TRow*>& aRows, int aSelected = -1) {
+    auto plain = std::make_unique<TGlyphListViewPainter>(fHost);
+    plain->OnGetText = fPainter->OnGetText;
+    plain->SetSampleFont("DejaVu Sans");
+    std::swap(fPainter, plain);
+    const QImage page = Page(aRows, 0, aRows.size(), aSelected);
+    std::swap(fPainter, plain);
+    return page;
+  }
+  static int Differences(const QImage& aA, const QImage& aB) {
+    if (aA.size() != aB.size()) return -1;
+    int n = 0;
+    for (int y = 0; y < aA.height(); ++y)
+      for (int x = 0; x < aA.width(); ++x) n += aA.pixel(x, y) != aB.pixel(x, y);
+    return n;
+  }
+};
+
+TEST_F(ThreadedCells, ShowTheirBackgroundThenThePixelsPaintedHere) {
+  std::unique_ptr<TFontContainer> font = ImportFont(kDejaVuSans);
+  Use(*font);
+  // A plain glyph, composites, a glyph without outlines (the sample font's
+  // character), a tagged one, a selected one.
+  std::vector<TRow*> rows;
+  for (const char* name : {"A", "g", "Aacute", "uni0416", "ampersand", "space", "Q", "adieresis", "uni04D0", "B"})
+    rows.push_back(Row(GlyphNamed(*font, name)));
+  font->BeginUpdate();
+  TGlyphContainer* empty = font->AddGlyph();
+  empty->SetName("zhe.empty");
+  font->AddCharacter(0x0436, empty->GlyphIndex());
+  GlyphNamed(*font, "Q")->TagObject().SetTagColor(0xFFC08040);
+  font->EndUpdate(false);
+  rows.push_back(Row(empty));
+  const QImage here = PaintedHere(rows, 2);
+
+  fPainter->SetThreadedRendering(0);
+  int reports = 0;
+  fPainter->OnRendered = [&] { ++reports; };
+  const QImage waiting = Page(rows, 0, rows.size(), 2);
+  SaveImage(waiting, "vc_cells_threaded_waiting.png");
+  // Nothing of a glyph yet: each glyph area is its background.
+  EXPECT_GE(fPainter->PendingRenders(), rows.size() - 1);
+  EXPECT_EQ(fPainter->CacheCount(), rows.size() - fPainter->PendingRenders());
+  EXPECT_EQ(InkBox(waiting, QRect(1, 20, kCellW - 2, kCellH - 30)), QRect());
+  EXPECT_NE(InkBox(here, QRect(1, 20, kCellW - 2, kCellH - 30)), QRect());
+  // Painting again before the images came asks for nothing more.
+  const size_t pending = fPainter->PendingRenders();
+  Page(rows, 0, rows.size(), 2);
+  EXPECT_EQ(fPainter->PendingRenders(), pending);
+
+  ASSERT_TRUE(Rendered());
+  EXPECT_GE(reports, 1);
+  EXPECT_EQ(fPainter->CacheCount(), rows.size());
+  const QImage threaded = Page(rows, 0, rows.size(), 2);
+  SaveImage(threaded, "vc_cells_threaded.png");
+  SaveImage(here, "vc_cells_here.png");
+  EXPECT_EQ(Differences(threaded, here), 0);
+}
+
+TEST_F(ThreadedCells, AnEditRendersItsGlyphsAgainAndDropsTheirRendersOnTheWay) {
+  std::unique_ptr<TFontContainer> font = ImportFont(kDejaVuSans);
+  Use(*font);
+  fPainter->SetThreadedRendering(0);
+  TGlyphContainer* a = GlyphNamed(*font, "A");
+  TGlyphContainer* aacute = GlyphNamed(*font, "Aacute");
+  std::vector<TRow*> rows;
+  for (const char* name : {"A", "Aacute", "B", "C", "D"}) rows.push_back(Row(GlyphNamed(*font, name)));
+  Page(rows, 0, rows.size());
+  ASSERT_TRUE(Rendered());
+  ASSERT_EQ(Differences(Page(rows, 0, rows.size()), PaintedHere(rows)), 0);
+
+  // The edit reports A and the composite placing it: their two images go,
+  // the other three stay and are drawn from the cache at once.
+  font->BeginUpdate();
+  a->MainOutline()->Elements().Clear();
+  font->EndUpdate(false);
+  fPainter->InvalidateGlyphs({a, aacute});
+  EXPECT_EQ(fPainter->CacheCount(), 3u);
+  const QImage waiting = Page(rows, 0, rows.size());
+  EXPECT_EQ(fPainter->PendingRenders(), 2u);
+  const QImage edited = PaintedHere(rows);
+  // B, C and D (the second line's and the last three cells) are final.
+  for (int column = 2; column < 5; ++column) {
+    const QRect cell(column * kCellW, 0, kCellW, kCellH);
+    EXPECT_TRUE(waiting.copy(cell) == edited.copy(cell)) << column;
+  }
+  ASSERT_TRUE(Rendered());
+  EXPECT_EQ(Differences(Page(rows, 0, rows.size()), edited), 0);
+
+  // A render asked for before an edit is not taken when it comes after it:
+  // the cell is asked for again and shows the glyph as it is now.
+  TGlyphContainer* b = GlyphNamed(*font, "B");
+  fPainter->InvalidateGlyphs({b});
+  Page(rows, 0, rows.size());
+  ASSERT_EQ(fPainter->PendingRenders(), 1u);
+  font->BeginUpdate();
+  b->MainOutline()->Elements().Clear();
+  font->EndUpdate(false);
+  fPainter->InvalidateGlyphs({b});
+  EXPECT_EQ(fPainter->PendingRenders(), 0u);
+  QTest::qWait(200);  // the old render arrives and is dropped
+  EXPECT_EQ(fPainter->CacheCount(), 4u);
+  Page(rows, 0, rows.size());
+  ASSERT_TRUE(Rendered());
+  SaveImage(Page(rows, 0, rows.size()), "vc_cells_threaded_edited.png");
+  EXPECT_EQ(Differences(Page(rows, 0, rows.size()), PaintedHere(rows)), 0);
+
+  // Cancelled (the view scrolled far), nothing comes; a change of the
+  // display values cancels too.
+  fPainter->InvalidateAll();
+  Page(rows, 0, rows.size());
+  EXPECT_EQ(fPainter->PendingRenders(), 5u);
+  fPainter->CancelPendingRenders();
+  QTest::qWait(200);
+  EXPECT_EQ(fPainter->CacheCount(), 0u);
+  Page(rows, 0, rows.size());
+  fHost.Settings.FilledOutlines = false;
+  Changed();
+  Page(rows, 0, 1);
+  EXPECT_EQ(fPainter->PendingRenders(), 1u);
+  ASSERT_TRUE(Rendered());
+  EXPECT_EQ(fPainter->CacheCount(), 1u);
 }
 
 TEST_F(CellCache, CharacterRowsOfOneEmptyGlyph) {

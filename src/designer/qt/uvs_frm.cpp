@@ -64,13 +64,16 @@ QFileDialog* FileDialog(const char* aName, QFileDialog::AcceptMode aMode, QWidge
   return dialog;
 }
 
-// The chosen file, the dialog started in aFolder with aName; empty when
-// cancelled.
-std::string ChooseFile(QFileDialog& aDialog, const std::string& aFolder, const QString& aName) {
-  if (!aFolder.empty()) aDialog.setDirectory(QString::fromStdString(aFolder));
-  aDialog.selectFile(aName);
-  if (aDialog.exec() != QDialog::Accepted || aDialog.selectedFiles().isEmpty()) return {};
-  return aDialog.selectedFiles().first().toStdString();
+// The chosen file, a fresh dialog started in aFolder with aName; empty when
+// cancelled. A dialog used once more would answer with the file still
+// selected in its list from the last time rather than the name typed now.
+std::string ChooseFile(const char* aName, QFileDialog::AcceptMode aMode, QWidget* aOwner, const std::string& aFolder,
+                       const QString& aFileName) {
+  const std::unique_ptr<QFileDialog> dialog(FileDialog(aName, aMode, aOwner));
+  if (!aFolder.empty()) dialog->setDirectory(QString::fromStdString(aFolder));
+  if (!aFileName.isEmpty()) dialog->selectFile(aFileName);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+  return dialog->selectedFiles().first().toStdString();
 }
 
 std::string FolderOf(const std::string& aFile) {
@@ -232,8 +235,6 @@ TUVSForm::TUVSForm(QWidget* aOwner, TFontContainer& aFont, TAppSettings& aSettin
   btnCancel = Button("btnCancel", "Cancel", this);
   btnHelp = Button("btnHelp", "&Help", this);
   btnHelp->hide();
-  OpenDialog1 = FileDialog("OpenDialog1", QFileDialog::AcceptOpen, this);
-  SaveDialog1 = FileDialog("SaveDialog1", QFileDialog::AcceptSave, this);
 
   auto* side = new QVBoxLayout;
   for (QPushButton* b : {btnInsert, btnModify, btnDelete, btnLoad, btnSave, btnClear}) side->addWidget(b);
@@ -346,7 +347,8 @@ void TUVSForm::btnClearClick() {
 }
 
 void TUVSForm::btnLoadClick() {
-  const std::string file = ChooseFile(*OpenDialog1, fSettings.OpenDialogInitialDirUVS, {});
+  const std::string file =
+      ChooseFile("OpenDialog1", QFileDialog::AcceptOpen, this, fSettings.OpenDialogInitialDirUVS, {});
   if (file.empty()) return;
   fSettings.OpenDialogInitialDirUVS = FolderOf(file);
   TUniVarSequences loaded(&fFontContainer);
@@ -365,13 +367,12 @@ void TUVSForm::btnLoadClick() {
   fUniVarSequences->Assign(loaded);
   fUniVarSequences->SortByBase();
   Rebuild();
-  SaveDialog1->selectFile(NameOf(file));
+  fFileName = NameOf(file);
 }
 
 void TUVSForm::btnSaveClick() {
-  const QStringList chosen = SaveDialog1->selectedFiles();
-  const std::string file = ChooseFile(*SaveDialog1, fSettings.OpenDialogInitialDirUVS,
-                                      chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).fileName());
+  const std::string file =
+      ChooseFile("SaveDialog1", QFileDialog::AcceptSave, this, fSettings.OpenDialogInitialDirUVS, fFileName);
   if (file.empty()) return;
   try {
     fUniVarSequences->SaveToFile(file);
@@ -380,7 +381,7 @@ void TUVSForm::btnSaveClick() {
     return;
   }
   fSettings.OpenDialogInitialDirUVS = FolderOf(file);
-  SaveDialog1->selectFile(NameOf(file));
+  fFileName = NameOf(file);
 }
 
 }  // namespace vc

@@ -11,7 +11,6 @@
 
 #include "runtime/qt/vcl_forms_qmbase.h"
 
-class QFileDialog;
 class QLabel;
 class QPushButton;
 class QTreeView;
@@ -87,8 +86,6 @@ public:
   QLabel* lblInfo;
   QLabel* lblMoreInfo;
   QPushButton *btnOK, *btnCancel, *btnHelp;
-  QFileDialog* OpenDialog1;
-  QFileDialog* SaveDialog1;
 
 private:
   void UpdateButtons();
@@ -102,6 +99,8 @@ private:
   std::unique_ptr<TUniVarSequences> fUniVarSequences;
   TUVSModel* fModel;
   TUVSGlyphDelegate* fDelegate;
+  // The name the save dialog proposes: the file last loaded or saved.
+  QString fFileName;
 };
 
 }  // namespace vc

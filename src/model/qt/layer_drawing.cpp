@@ -10,6 +10,7 @@
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
 #include "outline/qt/bitmap_pool.h"
+#include "outline/qt/path_data_qt.h"
 #include "runtime/streams_stream.h"
 
 namespace vc {
@@ -49,9 +50,10 @@ bool DrawBackgroundLayer(TGlyphLayerNew& aLayer, TOutlineCanvas& aCanvas, TOutli
   return true;
 }
 
-// The monochrome outline, with the decorations applied unless suppressed.
-void DrawMonochrome(TBaseGlyphLayer& aLayer, TOutlineCanvas& aCanvas, const TOutlineDrawOptions& aOptions,
-                    const TOutlinePositionScaleTransformData& aData) {
+// Hands aUse the elements of the monochrome outline, with the decorations
+// applied unless suppressed.
+template <class TUse>
+void WithMonochromeElements(TBaseGlyphLayer& aLayer, const TOutlineDrawOptions& aOptions, TUse&& aUse) {
   auto* concrete = dynamic_cast<TGlyphLayerNew*>(&aLayer);
   if (concrete && !aOptions.SuppressDecorations) {
     TPathDecorations* decorations = &concrete->PathDecorations();
@@ -64,11 +66,46 @@ void DrawMonochrome(TBaseGlyphLayer& aLayer, TOutlineCanvas& aCanvas, const TOut
       TPathDecorations copy;
       copy.Assign(*decorations);
       DecomposePathDecorations(aLayer, work, copy);
-      DrawElementsOnCanvas(aCanvas, work, aOptions, aData);
+      aUse(work, aOptions);
       return;
     }
   }
-  DrawOnBitmap(aLayer.Outline(), aCanvas, aOptions, aData);
+  aUse(aLayer.Outline().Elements(), aOptions);
+}
+
+// Hands aUse the elements the flattened drawing of a monochrome layer
+// draws: the flattened form when the outline has anything to resolve,
+// else the outline's as the layer draws it.
+template <class TUse>
+void WithFlattenedElements(TGlyphLayerNew& aLayer, TOutlineDrawOptions aOptions, TUse&& aUse) {
+  if (std::unique_ptr<TOutlineElements> flat = aLayer.FlattenedElements()) {
+    aOptions.SuppressDecorations = true;
+    aUse(*flat, aOptions);
+    return;
+  }
+  WithMonochromeElements(aLayer, aOptions, aUse);
+}
+
+// The monochrome outline, with the decorations applied unless suppressed.
+void DrawMonochrome(TBaseGlyphLayer& aLayer, TOutlineCanvas& aCanvas, const TOutlineDrawOptions& aOptions,
+                    const TOutlinePositionScaleTransformData& aData) {
+  WithMonochromeElements(aLayer, aOptions, [&](TOutlineElements& aElements, const TOutlineDrawOptions& aUsed) {
+    DrawElementsOnCanvas(aCanvas, aElements, aUsed, aData);
+  });
+}
+
+// Supersampling: at 0 < CurrentPPI < 144 into a non-empty image.
+bool SuperSamples(const TOutlineDrawOptions& aOptions, const QImage& aBitmap) {
+  return aOptions.SuperSample && aOptions.CurrentPPI > 0 && aOptions.CurrentPPI < 144 && aBitmap.width() > 0 &&
+         aBitmap.height() > 0;
+}
+
+// The options and transform of the image three times the size.
+void ToSuperSample(TOutlineDrawOptions& aOptions, TOutlinePositionScaleTransformData& aData) {
+  aOptions.SuperSample = false;
+  aData.Origin.X *= 3;
+  aData.Origin.Y *= 3;
+  aData.Scale *= 3;
 }
 
 // Paints aDraw's image into aDestRect of the painter: the image starts
@@ -183,21 +220,54 @@ void DrawFlattenedAlpha(TGlyphLayerNew& aLayer, QImage& aBitmap, TOutlineDrawOpt
     DrawAlpha(aLayer, aBitmap, aOptions, aData);
     return;
   }
-  if (aOptions.SuperSample && aOptions.CurrentPPI > 0 && aOptions.CurrentPPI < 144 && aBitmap.width() > 0 &&
-      aBitmap.height() > 0) {
+  if (SuperSamples(aOptions, aBitmap)) {
     TPooledBitmap pooled(BitmapPool(), aBitmap.width() * 3, aBitmap.height() * 3);
     QImage& big = pooled.Image();
     if (!aOptions.FillBackground) ResampleBitmap(big, aBitmap);
-    aOptions.SuperSample = false;
-    aData.Origin.X *= 3;
-    aData.Origin.Y *= 3;
-    aData.Scale *= 3;
+    ToSuperSample(aOptions, aData);
     DrawFlattenedAlpha(aLayer, big, aOptions, aData);
     ResampleBitmap(aBitmap, big);
     return;
   }
   TOutlineCanvas canvas(aBitmap);
   DrawFlattenedOnBitmap(aLayer, canvas, aOptions, aData);
+}
+
+std::optional<TFlattenedPaths> FlattenedPaths(TGlyphLayerNew& aLayer, const QImage& aBitmap,
+                                              TOutlineDrawOptions aOptions,
+                                              TOutlinePositionScaleTransformData aData) {
+  if (ResolvedMode(aLayer, aOptions.GlyphDrawMode) != TGlyphDrawMode::gdmMonochrome || aOptions.ShowNodes)
+    return std::nullopt;
+  if (aOptions.ShowBackground)
+    if (TGlyphLayerNew* background = aLayer.BackgroundIfExists(); background && !background->Outline().IsEmpty())
+      return std::nullopt;
+  TFlattenedPaths result;
+  result.Options = aOptions;
+  result.Data = aData;
+  if (SuperSamples(aOptions, aBitmap)) ToSuperSample(aOptions, aData);
+  WithFlattenedElements(aLayer, aOptions, [&](TOutlineElements& aElements, const TOutlineDrawOptions& aUsed) {
+    TQPainterPathData closed, open;
+    aElements.AddToPath(closed, open, aUsed, aData.Matrix());
+    result.Closed = closed.Path();
+    result.Open = open.Path();
+  });
+  return result;
+}
+
+void DrawFlattenedPathsAlpha(const TFlattenedPaths& aPaths, QImage& aBitmap) {
+  TOutlineDrawOptions options = aPaths.Options;
+  TOutlinePositionScaleTransformData data = aPaths.Data;
+  if (SuperSamples(options, aBitmap)) {
+    QImage big(aBitmap.width() * 3, aBitmap.height() * 3, QImage::Format_ARGB32_Premultiplied);
+    if (!options.FillBackground) ResampleBitmap(big, aBitmap);
+    ToSuperSample(options, data);
+    TOutlineCanvas canvas(big);
+    DrawOutlinePathsOnCanvas(canvas, aPaths.Closed, aPaths.Open, options, data);
+    ResampleBitmap(aBitmap, big);
+    return;
+  }
+  TOutlineCanvas canvas(aBitmap);
+  DrawOutlinePathsOnCanvas(canvas, aPaths.Closed, aPaths.Open, options, data);
 }
 
 void DrawFlattenedCanvas(TGlyphLayerNew& aLayer, QPainter& aPainter, const QRect& aDestRect,

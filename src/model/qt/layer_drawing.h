@@ -13,7 +13,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRect>
+
+#include <optional>
 
 #include "outline/qt/direct_drawing.h"
 
@@ -54,6 +57,25 @@ void DrawFlattenedAlpha(TGlyphLayerNew& aLayer, QImage& aBitmap, TOutlineDrawOpt
                         TOutlinePositionScaleTransformData aData);
 void DrawFlattenedCanvas(TGlyphLayerNew& aLayer, QPainter& aPainter, const QRect& aDestRect,
                          TOutlineDrawOptions aOptions, TOutlinePositionScaleTransformData aData);
+
+// ---- the flattened drawing in two steps, for images drawn on other threads
+// What DrawFlattenedAlpha draws of a monochrome layer, as paths in the
+// pixels of the image it draws (three times the size when it
+// supersamples).
+struct TFlattenedPaths {
+  QPainterPath Closed, Open;
+  TOutlineDrawOptions Options;  // as given
+  TOutlinePositionScaleTransformData Data;
+};
+// The paths DrawFlattenedAlpha would fill and stroke into an image of
+// aBitmap's size; none for a drawing that needs the layer itself (a colour
+// or SVG mode, nodes, a background layer shown). Reads the model: only on
+// the thread that owns the font.
+std::optional<TFlattenedPaths> FlattenedPaths(TGlyphLayerNew& aLayer, const QImage& aBitmap,
+                                              TOutlineDrawOptions aOptions, TOutlinePositionScaleTransformData aData);
+// Draws such paths into aBitmap, the same pixels as DrawFlattenedAlpha;
+// touches no model object, so any thread may call it.
+void DrawFlattenedPathsAlpha(const TFlattenedPaths& aPaths, QImage& aBitmap);
 
 // The layer as runs and pooled images place it: a concrete layer (not a
 // temporary one) draws flattened, any other itself. Nothing while the

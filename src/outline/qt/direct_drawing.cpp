@@ -166,9 +166,12 @@ float ScaledPenWidth(float aWidth, const TOutlinePositionScaleTransformData& aDa
   return std::max(1.0f, aWidth);
 }
 
-void DrawOutlineOnCanvas(TOutlineCanvas& aCanvas, const TOutlineElements& aElements, const QPainterPath& aClosedPath,
-                         const QPainterPath& aOpenPath, TOutlineDrawOptions aOptions,
-                         TOutlinePositionScaleTransformData aData) {
+namespace {
+
+// DrawOutlineOnCanvas; the point markers only with aElements.
+void DrawOutlinePaths(TOutlineCanvas& aCanvas, const TOutlineElements* aElements, const QPainterPath& aClosedPath,
+                      const QPainterPath& aOpenPath, const TOutlineDrawOptions& aOptions,
+                      const TOutlinePositionScaleTransformData& aData) {
   CheckOutlineMode(aOptions.GlyphOutlineMode);
   if (aCanvas.Width() == 0 || aCanvas.Height() == 0) return;
   const TCM m = aData.Matrix();
@@ -214,10 +217,10 @@ void DrawOutlineOnCanvas(TOutlineCanvas& aCanvas, const TOutlineElements& aEleme
   if (aOptions.ShowUnderline) bar(aOptions.UnderlinePosition, aOptions.UnderlineThickness);
   if (aOptions.ShowStrikethrough) bar(aOptions.StrikethroughPosition, aOptions.StrikethroughSize);
 
-  if (aOptions.ShowNodes) {
+  if (aOptions.ShowNodes && aElements) {
     p.setPen(Qt::NoPen);
     p.setBrush(ToQColor(aOptions.NodeColor));
-    for (const auto& e : aElements) {
+    for (const auto& e : *aElements) {
       const TOutlinePath* path = e->AsPath();
       if (!path) continue;
       const TContour& c = path->Contour();
@@ -230,6 +233,19 @@ void DrawOutlineOnCanvas(TOutlineCanvas& aCanvas, const TOutlineElements& aEleme
     }
   }
   p.restore();
+}
+
+}  // namespace
+
+void DrawOutlineOnCanvas(TOutlineCanvas& aCanvas, const TOutlineElements& aElements, const QPainterPath& aClosedPath,
+                         const QPainterPath& aOpenPath, TOutlineDrawOptions aOptions,
+                         TOutlinePositionScaleTransformData aData) {
+  DrawOutlinePaths(aCanvas, &aElements, aClosedPath, aOpenPath, aOptions, aData);
+}
+
+void DrawOutlinePathsOnCanvas(TOutlineCanvas& aCanvas, const QPainterPath& aClosedPath, const QPainterPath& aOpenPath,
+                              TOutlineDrawOptions aOptions, TOutlinePositionScaleTransformData aData) {
+  DrawOutlinePaths(aCanvas, nullptr, aClosedPath, aOpenPath, aOptions, aData);
 }
 
 void DrawElementsOnCanvas(TOutlineCanvas& aCanvas, TOutlineElements& aElements, TOutlineDrawOptions aOptions,

@@ -98,6 +98,9 @@ QColor ToQColor(uint32_t aColor);
 void DrawOutlineOnCanvas(TOutlineCanvas& aCanvas, const TOutlineElements& aElements, const QPainterPath& aClosedPath,
                          const QPainterPath& aOpenPath, TOutlineDrawOptions aOptions,
                          TOutlinePositionScaleTransformData aData);
+// The same without point markers; reads no model object.
+void DrawOutlinePathsOnCanvas(TOutlineCanvas& aCanvas, const QPainterPath& aClosedPath, const QPainterPath& aOpenPath,
+                              TOutlineDrawOptions aOptions, TOutlinePositionScaleTransformData aData);
 // The same with the paths made from every element.
 void DrawElementsOnCanvas(TOutlineCanvas& aCanvas, TOutlineElements& aElements, TOutlineDrawOptions aOptions,
                           TOutlinePositionScaleTransformData aData);

@@ -5,9 +5,13 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <optional>
 
 #include "fontdata/font_data_types_records.h"
 #include "fontdata/glyph_tags.h"
@@ -20,6 +24,7 @@
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "runtime/application_settings.h"
+#include "runtime/background_tasks.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_performancemanager.h"
 #include "views/glyph_list_view_sorter.h"
@@ -131,7 +136,11 @@ std::string GlyphCaptionWithExportMarks(const std::string& aText, TGlyphExportOp
 
 TGlyphListViewPainter::TGlyphListViewPainter(IGlyphListViewPaintHost& aHost) : fHost(aHost) {}
 
-TGlyphListViewPainter::~TGlyphListViewPainter() = default;
+TGlyphListViewPainter::~TGlyphListViewPainter() {
+  // The renders still running end before the receiver of their reports goes.
+  CancelPendingRenders();
+  if (fRenders) fRenders->Wait();
+}
 
 size_t TGlyphListViewPainter::TCacheKeyHash::operator()(const TCacheKey& k) const {
   size_t h = std::hash<const void*>()(k.Glyph);
@@ -230,6 +239,31 @@ void TGlyphListViewPainter::PaintCell(QPainter& aCanvas, const TGlyphListViewPai
   PaintBorderAndFocus(aCanvas, aCell);
 }
 
+// What an image of a glyph is drawn from. Without a layer the image is
+// the background alone.
+struct TGlyphListViewPainter::TGlyphRender {
+  TAlphaColor Background = 0;
+  std::unique_ptr<TLayerInstance> Instance;
+  TGlyphLayerNew* Layer = nullptr;
+  TOutlineDrawOptions Options;
+  TOutlinePositionScaleTransformData Data;
+  bool Missing = false;  // no outlines: the sample character instead
+};
+
+// The renders on worker threads and what they hand back.
+struct TGlyphListViewPainter::TRenderQueue {
+  struct TRendered {
+    TCacheKey Key;
+    uint64_t Id = 0;
+    QImage Image;
+  };
+  std::mutex Lock;
+  std::vector<TRendered> Done;
+  bool Posted = false;  // a report to the GUI thread is on its way
+  // Renders of an older generation are not drawn any more.
+  std::atomic<uint64_t> Generation{0};
+};
+
 void TGlyphListViewPainter::PaintGlyph(QPainter& aCanvas, QRect aRect, const TRow& aRow, int32_t aState) {
   TPaintTimer timer("TGlyphListViewPainter.DrawItem");
   const TAbstractRowData& row = *aRow.RowData();
@@ -260,15 +294,25 @@ void TGlyphListViewPainter::PaintGlyph(QPainter& aCanvas, QRect aRect, const TRo
       aCanvas.drawImage(QPoint(left, top), *image);
       return;
     }
+  if (Threaded()) {
+    auto pending = fPending.find(key);
+    if (pending == fPending.end() && QueueRender(key, scale, x0, y0, aRow, aState)) pending = fPending.find(key);
+    if (pending != fPending.end()) {
+      // The background until the image comes.
+      aCanvas.fillRect(QRect(left, top, key.Width, key.Height), ArgbColor(pending->second.Background));
+      return;
+    }
+  }
   if (fPaintBitmap.width() != key.Width || fPaintBitmap.height() != key.Height || fCacheEnabled)
     fPaintBitmap = QImage(key.Width, key.Height, QImage::Format_ARGB32_Premultiplied);
-  RenderGlyph(fPaintBitmap, QRect(0, 0, key.Width, key.Height), scale, x0, y0, aRow, aState);
+  RenderGlyph(fPaintBitmap, scale, x0, y0, aRow, aState);
   aCanvas.drawImage(QPoint(left, top), fPaintBitmap);
   if (fCacheEnabled) CacheStore(key, fPaintBitmap);
 }
 
-void TGlyphListViewPainter::RenderGlyph(QImage& aImage, const QRect& /*aRect*/, double aScale, double aX0,
-                                        double aY0, const TRow& aRow, int32_t aState) {
+TGlyphListViewPainter::TGlyphRender TGlyphListViewPainter::PrepareGlyph(double aScale, double aX0, double aY0,
+                                                                        const TRow& aRow, int32_t aState) {
+  TGlyphRender r;
   const TAbstractRowData& row = *aRow.RowData();
   TGlyphContainer* glyph = row.GlyphContainer();
   TFontContainer& font = *fSettings.FontContainer;
@@ -292,25 +336,22 @@ void TGlyphListViewPainter::RenderGlyph(QImage& aImage, const QRect& /*aRect*/, 
         background = forceLight ? 0xFFFFFFFFu : Style(TGlyphCellStyleColor::gscListView);
       break;
   }
+  r.Background = background;
   TAlphaColor glyphTag = background;
   if (glyph->TagObject().Available()) glyphTag = BlendColors(glyph->TagObject().TagColor() | 0xFF000000u, background, 25);
 
-  std::unique_ptr<TLayerInstance> instance;
-  if (glyph->Layers() && glyph->Layers()->Count() > 0) instance = glyph->Layers()->InstanceNeededEx(fSettings.Layer);
-  TGlyphLayerNew* layer = instance ? instance->Layer() : nullptr;
-  if (!layer) {
-    aImage.fill(ArgbColor(background));
-    return;
-  }
+  if (glyph->Layers() && glyph->Layers()->Count() > 0) r.Instance = glyph->Layers()->InstanceNeededEx(fSettings.Layer);
+  TGlyphLayerNew* layer = r.Instance ? r.Instance->Layer() : nullptr;
+  r.Layer = layer;
+  if (!layer) return r;
   TAlphaColor layerTag = 0;
   if (auto* master = dynamic_cast<TGlyphLayerMaster*>(layer); master && master->TagObject().Available())
     layerTag = BlendColors(master->TagObject().TagColor() | 0xFF000000u, background, 25);
 
-  bool missing = false;
   if (!layer->Outline().HasOutlines() && row.MissingOutlines())
-    missing = fSettings.GlyphDrawMode == TGlyphDrawMode::gdmMonochrome ? true : !row.HasColor();
+    r.Missing = fSettings.GlyphDrawMode == TGlyphDrawMode::gdmMonochrome ? true : !row.HasColor();
 
-  TOutlineDrawOptions o;
+  TOutlineDrawOptions& o = r.Options;
   font.InitOutlineDrawOptions(o, fSettings.PPI, fSettings.GlyphDrawMode, fSettings.GlyphOutlineMode,
                               fSettings.FilledOutlines, false);
   switch (fOpenContours) {
@@ -363,37 +404,132 @@ void TGlyphListViewPainter::RenderGlyph(QImage& aImage, const QRect& /*aRect*/, 
   o.SuperSample = true;
 
   const TDoubleRect box = layer->BoundingBoxByMode(o.GlyphDrawMode);
-  TOutlinePositionScaleTransformData d;
+  TOutlinePositionScaleTransformData& d = r.Data;
   d.Layer = fSettings.Layer;
   d.Origin = TPointF{static_cast<float>(aX0 - aScale * 0.5 * (box.Left + box.Right)), static_cast<float>(aY0)};
   d.Scale = aScale;
-  {
-    TPaintTimer timer("vRowData.DrawBitmap");
-    DrawFlattenedAlpha(*layer, aImage, o, d);
-  }
-  if (missing && ShowSamples()) PaintSample(aImage, aRow, aState, RoundEven(aY0));
+  return r;
 }
 
-void TGlyphListViewPainter::PaintSample(QImage& aImage, const TRow& aRow, int32_t aState, int32_t aBaseline) {
+namespace {
+
+void FillSample(QImage& aImage, const QPainterPath& aPath, const QColor& aColor) {
+  QPainter p(&aImage);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillPath(aPath, aColor);
+}
+
+}  // namespace
+
+void TGlyphListViewPainter::RenderGlyph(QImage& aImage, double aScale, double aX0, double aY0, const TRow& aRow,
+                                        int32_t aState) {
+  TGlyphRender r = PrepareGlyph(aScale, aX0, aY0, aRow, aState);
+  if (!r.Layer) {
+    aImage.fill(ArgbColor(r.Background));
+    return;
+  }
+  {
+    TPaintTimer timer("vRowData.DrawBitmap");
+    DrawFlattenedAlpha(*r.Layer, aImage, r.Options, r.Data);
+  }
+  QPainterPath sample;
+  QColor color;
+  if (r.Missing && SamplePath(aRow, aState, aImage.size(), RoundEven(aY0), sample, color))
+    FillSample(aImage, sample, color);
+}
+
+bool TGlyphListViewPainter::QueueRender(const TCacheKey& aKey, double aScale, double aX0, double aY0,
+                                        const TRow& aRow, int32_t aState) {
+  TGlyphRender r = PrepareGlyph(aScale, aX0, aY0, aRow, aState);
+  // A background alone is quickly drawn here, and a drawing that cannot
+  // be made raises here.
+  if (!r.Layer) return false;
+  if (r.Options.GlyphOutlineMode != TGlyphOutlineMode::gomFMX_Winding &&
+      r.Options.GlyphOutlineMode != TGlyphOutlineMode::gomFMX_Alternate &&
+      r.Options.GlyphOutlineMode != TGlyphOutlineMode::gomFMX_OpenContours)
+    return false;
+  const QImage size(aKey.Width, aKey.Height, QImage::Format_ARGB32_Premultiplied);
+  std::optional<TFlattenedPaths> paths = FlattenedPaths(*r.Layer, size, r.Options, r.Data);
+  if (!paths) return false;
+  QPainterPath sample;
+  QColor color;
+  const bool withSample = r.Missing && SamplePath(aRow, aState, size.size(), RoundEven(aY0), sample, color);
+
+  if (!fQueue) {
+    fQueue = std::make_shared<TRenderQueue>();
+    fReceiver = std::make_unique<QObject>();
+    fRenders = std::make_unique<TBackgroundTasks>();
+  }
+  const uint64_t id = fNextRender++;
+  fPending[aKey] = TPendingRender{id, r.Background};
+  const uint64_t generation = fQueue->Generation.load();
+  fRenders->Run([queue = fQueue, receiver = fReceiver.get(), this, key = aKey, id, generation,
+                 drawing = std::move(*paths), withSample, samplePath = std::move(sample), color] {
+    if (queue->Generation.load() != generation) return;
+    QImage image(key.Width, key.Height, QImage::Format_ARGB32_Premultiplied);
+    DrawFlattenedPathsAlpha(drawing, image);
+    if (withSample) FillSample(image, samplePath, color);
+    const std::lock_guard<std::mutex> guard(queue->Lock);
+    queue->Done.push_back({key, id, std::move(image)});
+    if (queue->Posted) return;
+    queue->Posted = true;
+    // The receiver (and the painter) outlive every render: the painter
+    // waits for them before it goes.
+    QMetaObject::invokeMethod(receiver, [this] { TakeRendered(); }, Qt::QueuedConnection);
+  });
+  return true;
+}
+
+void TGlyphListViewPainter::TakeRendered() {
+  std::vector<TRenderQueue::TRendered> done;
+  {
+    const std::lock_guard<std::mutex> guard(fQueue->Lock);
+    done.swap(fQueue->Done);
+    fQueue->Posted = false;
+  }
+  bool stored = false;
+  for (TRenderQueue::TRendered& r : done) {
+    // Only the render still asked for: not one of a glyph changed since.
+    auto pending = fPending.find(r.Key);
+    if (pending == fPending.end() || pending->second.Id != r.Id) continue;
+    fPending.erase(pending);
+    CacheStore(r.Key, r.Image);
+    stored = true;
+  }
+  if (stored && OnRendered) OnRendered();
+}
+
+bool TGlyphListViewPainter::Threaded() const {
+  const TFontContainer* font = fSettings.FontContainer;
+  return fCacheEnabled && fThreadedMinimumGlyphs >= 0 && font && font->Count() >= fThreadedMinimumGlyphs;
+}
+
+void TGlyphListViewPainter::CancelPendingRenders() {
+  if (fQueue) ++fQueue->Generation;
+  fPending.clear();
+}
+
+bool TGlyphListViewPainter::SamplePath(const TRow& aRow, int32_t aState, const QSize& aSize, int32_t aBaseline,
+                                       QPainterPath& aPath, QColor& aColor) {
+  if (!ShowSamples()) return false;
   const TAbstractRowData& row = *aRow.RowData();
   int32_t character = row.CodePoint();
   if (character < 0 && row.GlyphContainer()) character = row.GlyphContainer()->FallbackCodePoint();
-  if (character < 0 || !fSampleRawFont.isValid()) return;
+  if (character < 0 || !fSampleRawFont.isValid()) return false;
   int32_t glyphIndex = fFontCharacterMappings.GetGlyphIndexFromStream(character).GlyphIndex;
   if (glyphIndex <= 0) glyphIndex = fFontCharacterMappings.GetGlyphIndexFromStream(0x3F).GlyphIndex;
-  if (glyphIndex <= 0) return;
-  const int32_t pixels = RoundEven(0.7 * aImage.height());
-  if (pixels <= 0) return;
+  if (glyphIndex <= 0) return false;
+  const int32_t pixels = RoundEven(0.7 * aSize.height());
+  if (pixels <= 0) return false;
   fSampleRawFont.setPixelSize(pixels);
   const quint32 index = static_cast<quint32>(glyphIndex);
   const QList<QPointF> advances = fSampleRawFont.advancesForGlyphIndexes(QList<quint32>{index});
   const double advance = advances.isEmpty() ? 0 : advances.first().x();
-  QPainterPath path = fSampleRawFont.pathForGlyph(index);
-  path.translate(aImage.width() / 2.0 - advance / 2.0, aBaseline);
+  aPath = fSampleRawFont.pathForGlyph(index);
+  aPath.translate(aSize.width() / 2.0 - advance / 2.0, aBaseline);
   static constexpr TColor kSampleColors[3] = {0xD8D8D8, 0xC0C0C0, 0xD8D8D8};
-  QPainter p(&aImage);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.fillPath(path, UiColor(kSampleColors[std::clamp(aState, 0, 2)]));
+  aColor = UiColor(kSampleColors[std::clamp(aState, 0, 2)]);
+  return true;
 }
 
 void TGlyphListViewPainter::PaintCaption(QPainter& aCanvas, const QRect& aRect, const TRow& aRow, int32_t aState) {
@@ -530,12 +666,19 @@ void TGlyphListViewPainter::InvalidateGlyphs(const std::vector<const TGlyphConta
       if (changed.contains(layers.Items(i).fGlyph)) return true;
     return false;
   };
+  DropImagesOf(affected);
+  for (auto it = fFailed.begin(); it != fFailed.end();) it = changed.contains(*it) ? fFailed.erase(it) : std::next(it);
+}
+
+template <class TAffected>
+void TGlyphListViewPainter::DropImagesOf(const TAffected& aAffected) {
   for (auto it = fCacheList.begin(); it != fCacheList.end();) {
     auto next = std::next(it);
-    if (affected(it->Key.Glyph)) CacheErase(it);
+    if (aAffected(it->Key.Glyph)) CacheErase(it);
     it = next;
   }
-  for (auto it = fFailed.begin(); it != fFailed.end();) it = changed.contains(*it) ? fFailed.erase(it) : std::next(it);
+  // A render on its way shows the glyph as it was: it is not taken.
+  std::erase_if(fPending, [&](const auto& aPending) { return aAffected(aPending.first.Glyph); });
 }
 
 void TGlyphListViewPainter::InvalidateDeletedGlyphs() {
@@ -547,17 +690,14 @@ void TGlyphListViewPainter::InvalidateDeletedGlyphs() {
   std::unordered_set<const TGlyphContainer*> live;
   live.reserve(static_cast<size_t>(font->Count()));
   for (int32_t i = 0; i < font->Count(); ++i) live.insert(font->Items(i));
-  for (auto it = fCacheList.begin(); it != fCacheList.end();) {
-    auto next = std::next(it);
-    bool drop = !live.contains(it->Key.Glyph);
-    if (!drop) {
-      // A colour glyph whose layer glyph went.
-      const TColorGlyphs& layers = it->Key.Glyph->ColorGlyphs();
-      for (int32_t i = 0; i < layers.Count() && !drop; ++i) drop = !live.contains(layers.Items(i).fGlyph);
-    }
-    if (drop) CacheErase(it);
-    it = next;
-  }
+  DropImagesOf([&live](const TGlyphContainer* aGlyph) {
+    if (!live.contains(aGlyph)) return true;
+    // A colour glyph whose layer glyph went.
+    const TColorGlyphs& layers = aGlyph->ColorGlyphs();
+    for (int32_t i = 0; i < layers.Count(); ++i)
+      if (!live.contains(layers.Items(i).fGlyph)) return true;
+    return false;
+  });
   fFailed.clear();
 }
 
@@ -566,6 +706,7 @@ void TGlyphListViewPainter::InvalidateAll() {
   fCacheIndex.clear();
   fCacheBytes = 0;
   fFailed.clear();
+  CancelPendingRenders();
 }
 
 void TGlyphListViewPainter::SetCacheEnabled(bool aValue) {
@@ -585,7 +726,20 @@ TGlyphListCellPainter::TGlyphListCellPainter(TGlyphListView& aList, const TAppSe
   fPainter.OnGetText = [this](const TRow& aRow) { return GetItemCaption(fList, aRow); };
   fPainter.SetSampleFont(fList.SampleFont());
   fPainter.SetOpenContours(fList.OpenContours());
+  fPainter.SetThreadedRendering(TGlyphListViewPainter::kThreadedMinimumGlyphs);
+  fPainter.OnRendered = [this] { fList.viewport()->update(); };
+  // A scroll by more than a screen leaves nothing of what was asked for in
+  // view: those renders are dropped, the cells now shown ask afresh.
+  QScrollBar* bar = fList.verticalScrollBar();
+  fScrolledFrom = bar->value();
+  fScrolled = QObject::connect(bar, &QScrollBar::valueChanged, &fList, [this](int aValue) {
+    if (std::abs(aValue - fScrolledFrom) < fList.viewport()->height()) return;
+    fScrolledFrom = aValue;
+    fPainter.CancelPendingRenders();
+  });
 }
+
+TGlyphListCellPainter::~TGlyphListCellPainter() { QObject::disconnect(fScrolled); }
 
 void TGlyphListCellPainter::GetPaintSettings(TGlyphListViewPaintSettings& s) {
   TFontContainer* font = fList.FontContainer();

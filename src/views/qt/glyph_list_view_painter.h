@@ -17,10 +17,20 @@
 // cell state and image size. The list tells the painter which glyphs changed
 // (InvalidateGlyphs); any change of the display values drops everything. A
 // cached image is the same pixels as a fresh one.
+//
+// In a large font the images missing from the cache are rendered on the
+// engine's worker threads: the cell's paths are made from the model on the
+// GUI thread (the model is not thread-safe), a worker fills them into an
+// image, and the image reaches the cache on the GUI thread, which then
+// hears OnRendered and paints again. Until then the cell shows its
+// background. A change of the display values, a glyph's change and
+// CancelPendingRenders drop the renders still to come.
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QObject>
+#include <QPainterPath>
 #include <QPalette>
 #include <QRawFont>
 #include <QRect>
@@ -44,6 +54,8 @@
 class QPainter;
 
 namespace vc {
+
+class TBackgroundTasks;
 
 class TAbstractRowData;
 class TAppSettings;
@@ -174,6 +186,21 @@ public:
   size_t CacheCount() const { return fCacheIndex.size(); }
   static constexpr size_t kDefaultCacheLimit = 64u << 20;
 
+  // ---- rendering on worker threads (with the cache on)
+  // Fonts of at least aMinimumGlyphs glyphs render on worker threads; a
+  // negative value (the default) never does. The glyph list's painter
+  // starts with kThreadedMinimumGlyphs.
+  void SetThreadedRendering(int32_t aMinimumGlyphs) { fThreadedMinimumGlyphs = aMinimumGlyphs; }
+  int32_t ThreadedRendering() const { return fThreadedMinimumGlyphs; }
+  static constexpr int32_t kThreadedMinimumGlyphs = 10000;
+  // Drops the renders not delivered yet (the view moved far away: the cells
+  // that show now ask again).
+  void CancelPendingRenders();
+  // Cell images asked for and not in the cache yet.
+  size_t PendingRenders() const { return fPending.size(); }
+  // On the GUI thread, after rendered images reached the cache.
+  std::function<void()> OnRendered;
+
 private:
   struct TCacheKey {
     const TGlyphContainer* Glyph = nullptr;
@@ -191,13 +218,29 @@ private:
     QImage Image;
   };
   using TCacheList = std::list<TCacheEntry>;
+  struct TGlyphRender;
+  struct TRenderQueue;
+  struct TPendingRender {
+    uint64_t Id = 0;
+    TAlphaColor Background = 0;
+  };
 
   void RefreshSettings();
   TAlphaColor Style(TGlyphCellStyleColor aColor) const;
   void PaintGlyph(QPainter& aCanvas, QRect aRect, const TRow& aRow, int32_t aState);
-  void RenderGlyph(QImage& aImage, const QRect& aRect, double aScale, double aX0, double aY0, const TRow& aRow,
+  // What drawing the glyph's image needs, read from the model.
+  TGlyphRender PrepareGlyph(double aScale, double aX0, double aY0, const TRow& aRow, int32_t aState);
+  void RenderGlyph(QImage& aImage, double aScale, double aX0, double aY0, const TRow& aRow, int32_t aState);
+  // Hands the image to a worker; false when it is to be drawn here.
+  bool QueueRender(const TCacheKey& aKey, double aScale, double aX0, double aY0, const TRow& aRow,
                    int32_t aState);
-  void PaintSample(QImage& aImage, const TRow& aRow, int32_t aState, int32_t aBaseline);
+  // Takes the images the workers rendered into the cache.
+  void TakeRendered();
+  bool Threaded() const;
+  // The sample character's outline for a glyph without outlines and its
+  // colour; false when there is none.
+  bool SamplePath(const TRow& aRow, int32_t aState, const QSize& aSize, int32_t aBaseline, QPainterPath& aPath,
+                  QColor& aColor);
   void PaintCaption(QPainter& aCanvas, const QRect& aRect, const TRow& aRow, int32_t aState);
   void PaintTagBar(QPainter& aCanvas, const QRect& aRect, const TRow& aRow);
   void PaintNote(QPainter& aCanvas, const QRect& aRect, const TRow& aRow);
@@ -205,6 +248,10 @@ private:
   QFont CaptionFont() const;
   bool ShowSamples() const;
 
+  // Drops the cached images and the renders on their way of the glyphs
+  // aAffected(glyph) names.
+  template <class TAffected>
+  void DropImagesOf(const TAffected& aAffected);
   const QImage* CacheFind(const TCacheKey& aKey);
   void CacheStore(const TCacheKey& aKey, const QImage& aImage);
   void CacheErase(TCacheList::iterator aIt);
@@ -230,6 +277,13 @@ private:
   TCacheList fCacheList;  // most recent first
   std::unordered_map<TCacheKey, TCacheList::iterator, TCacheKeyHash> fCacheIndex;
   std::unordered_set<const TGlyphContainer*> fFailed;  // reported, not retried until changed
+
+  int32_t fThreadedMinimumGlyphs = -1;
+  std::unordered_map<TCacheKey, TPendingRender, TCacheKeyHash> fPending;
+  uint64_t fNextRender = 1;
+  std::shared_ptr<TRenderQueue> fQueue;  // shared with the renders running
+  std::unique_ptr<QObject> fReceiver;    // GUI-thread end of the renders' reports
+  std::unique_ptr<TBackgroundTasks> fRenders;
 };
 
 // The painter installed in a glyph list (the list's cell painter): reads
@@ -238,6 +292,7 @@ class TGlyphListCellPainter final : public IGlyphListCellPainter, private IGlyph
 public:
   // aSettings: the program settings (not owned; null: the defaults).
   TGlyphListCellPainter(TGlyphListView& aList, const TAppSettings* aSettings);
+  ~TGlyphListCellPainter() override;
   TGlyphListViewPainter& Painter() { return fPainter; }
 
   int CaptionHeight(TGlyphListView& aList) override;
@@ -254,6 +309,8 @@ private:
   TGlyphListView& fList;
   const TAppSettings* fSettings;
   TGlyphListViewPainter fPainter;
+  QMetaObject::Connection fScrolled;
+  int fScrolledFrom = 0;
 };
 
 // ---- caption texts

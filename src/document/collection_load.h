@@ -1,0 +1,50 @@
+#pragma once
+// Opening every member of a font collection at once. The members are
+// imported together on the engine's worker threads behind one progress
+// window with one Cancel, then finished on the calling thread in the
+// collection's order, each as LoadFontFromCollection finishes a member.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/threading_progress_types.h"
+
+namespace vc {
+
+class TOpenTypeImporter;
+class TStream;
+class TTrueTypeFontManager;
+
+// One member to open: Document (not owned) is a fresh document for member
+// Member of the file.
+struct TCollectionMember {
+  TTrueTypeFontManager* Document = nullptr;
+  int32_t Member = 0;
+  TActionStatus Status;
+};
+
+// Opens aMembers (in the order given) from the collection at aFileName,
+// with the outcome of opening them one after the other: every member up to
+// the first that does not succeed has its status (the same texts as
+// LoadFontFromCollection, the worker's failure as its progress window
+// shows it), and the members after that one keep arInit, their imports
+// stopped. Cancel stops every import still running: a member finished
+// before it keeps its success, the first member stopped is arCancelled. A
+// document whose status is not arSucceeded holds a part of a font and is
+// only fit to be freed.
+void LoadCollectionMembers(const std::string& aFileName, std::vector<TCollectionMember>& aMembers);
+
+// The offset of member aIndex in the collection at the stream's position;
+// -1 with aStatus arInit when the stream holds no collection (tag, version,
+// count 0) and with a message for an index out of bounds. Raises
+// EReadException when the offset table or the member's offset lies outside
+// the stream.
+int64_t CollectionMemberOffset(TStream& aStream, int32_t aIndex, TActionStatus& aStatus);
+
+// What a font document does after an sfnt import into it succeeded: the
+// export settings follow the source, the project is left clean, and a TSIV
+// project that did not compile is told.
+void FinishSfntImport(TTrueTypeFontManager& aDocument, const TOpenTypeImporter& aImporter);
+
+}  // namespace vc
