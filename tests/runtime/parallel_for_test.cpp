@@ -1,5 +1,7 @@
 #include "runtime/parallel_for.h"
 
+#include "runtime/background_tasks.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -262,6 +264,47 @@ TEST(ParallelForEachIndex, OrdersPlainMemoryBetweenTheCallerAndTheLoopsThreads) 
       EXPECT_EQ(std::string(e.what()), "index " + std::to_string(input[c.Count - 1])) << where;
     }
   }
+}
+
+}  // namespace
+}  // namespace vc
+
+namespace vc {
+namespace {
+
+// Tasks handed to the workers run while their caller goes on (it takes no
+// part in them), in the order given as far as threads free up, and a group
+// is waited for by Wait and by its end.
+TEST(BackgroundTasks, RunWithoutTheCallerAndAreWaitedFor) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: tasks run on the caller";
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> done{0};
+  std::atomic<bool> onCaller{false}, release{false};
+  {
+    TBackgroundTasks tasks;
+    for (int i = 0; i < 64; ++i)
+      tasks.Run([&] {
+        while (!release) std::this_thread::yield();
+        if (std::this_thread::get_id() == caller) onCaller = true;
+        ++done;
+      });
+    // Every task waits for the caller, which goes on.
+    EXPECT_EQ(tasks.Pending(), 64u);
+    EXPECT_EQ(done, 0);
+    release = true;
+    tasks.Wait();
+    EXPECT_EQ(done, 64);
+    EXPECT_EQ(tasks.Pending(), 0u);
+    // A task may use the engine's loops itself; the group's end waits.
+    for (int i = 0; i < 8; ++i)
+      tasks.Run([&] {
+        std::atomic<int> visited{0};
+        ParallelForEachIndex(1000, 10, SIZE_MAX, [&](size_t) { ++visited; });
+        if (visited == 1000) ++done;
+      });
+  }
+  EXPECT_EQ(done, 72);
+  EXPECT_FALSE(onCaller);
 }
 
 }  // namespace
