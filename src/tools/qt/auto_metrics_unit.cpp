@@ -300,7 +300,8 @@ void TCharacterRaster::CalculateSymmetry() {
 
 template <class TRecords>
 TGapMeasure TCharacterRaster::Measure(const TCharacterRaster& aChar, double aScaleFactor, double aOffset,
-                                      TRecords& aRecords, TGapScan aScan) const {
+                                      TRecords& aRecords, TGapScan aScan, bool aPrepared,
+                                      double aMinDAtMost) const {
   const TSideCoordinateList& rights = fSideCoordinatesRight;      // this glyph's right side
   const TSideCoordinateList& lefts = aChar.fSideCoordinatesLeft;  // the right glyph's left side
   const double shift = fOutlineWidth * aScaleFactor + aOffset;
@@ -332,7 +333,7 @@ TGapMeasure TCharacterRaster::Measure(const TCharacterRaster& aChar, double aSca
     // bounds never exceed the squares they bound and the smallest square is
     // the one the exhaustive scan finds.
     TMeasureScratch& work = MeasureScratch();
-    work.Prepare(rights, lefts);
+    if (!aPrepared) work.Prepare(rights, lefts);
     const size_t nr = rights.size(), nl = lefts.size();
     const double* rx = work.RightX.data();
     const double* ry = work.RightY.data();
@@ -354,13 +355,25 @@ TGapMeasure TCharacterRaster::Measure(const TCharacterRaster& aChar, double aSca
     const std::vector<TProfileBlock>& rightBlocks = work.RightBlocks;
     // The smallest distance first, as the root of the smallest square (the
     // root never decreases).
-    double best = kNoDistance * kNoDistance;
-    for (size_t i = 0, centre = 0; i < nr; ++i) {
-      while (centre < nl && ly[centre] < ry[i]) ++centre;
-      best = std::min(best, SmallestSquare(leftBlocks, 0, nl, centre, ry[i], best,
-                                           [&](size_t k) { return square(i, k); },
-                                           [&](const TProfileBlock& b) { return boundOverLefts(i, b); }));
-    }
+    // With a guess of its upper end the blocks beyond it are skipped from
+    // the first entry on; when no square comes within the guess it was too
+    // small and the search runs again without it.
+    auto smallestOfAll = [&](double aCap) {
+      double best = aCap;
+      bool met = false;
+      for (size_t i = 0, centre = 0; i < nr; ++i) {
+        while (centre < nl && ly[centre] < ry[i]) ++centre;
+        const double smallest = SmallestSquare(leftBlocks, 0, nl, centre, ry[i], best,
+                                               [&](size_t k) { return square(i, k); },
+                                               [&](const TProfileBlock& b) { return boundOverLefts(i, b); });
+        if (smallest <= best) best = smallest, met = true;
+      }
+      return std::pair{best, met};
+    };
+    const double noCap = kNoDistance * kNoDistance;
+    const double guess = aMinDAtMost < kNoDistance ? aMinDAtMost * aMinDAtMost : noCap;
+    auto [best, met] = smallestOfAll(guess);
+    if (!met && guess < noCap) best = smallestOfAll(noCap).first;
     minD = std::min(minD, std::sqrt(best));
     // Then the matches within reach of the farthest distance any count or
     // band reads (with a margin far above the root's rounding, so that no
@@ -457,8 +470,17 @@ TPairMetrics TCharacterRaster::Search(const TCharacterRaster& aChar, double aSca
   if (!std::isfinite(aFaultFactor1) || !std::isfinite(aScaleFactor) || aScaleFactor <= 0) return result;
   double offset = 0, step = aFaultFactor1;
   TGapMeasure m;
+  // The profiles are the same at every offset; a distance changes by at
+  // most the move of the offset, so the last smallest one plus that move
+  // (and a margin over the rounding) bounds the next.
+  bool prepared = false;
+  double lastOffset = 0, lastMinD = std::numeric_limits<double>::infinity();
   do {
-    m = Measure(aChar, aScaleFactor, offset - 2, aRecords, aScan);
+    const double atMost = lastMinD + std::abs(offset - lastOffset) * (1 + 1e-6) + 1e-6;
+    m = Measure(aChar, aScaleFactor, offset - 2, aRecords, aScan, prepared, atMost);
+    prepared = aScan == TGapScan::gsFast;
+    lastOffset = offset;
+    lastMinD = m.Found ? m.MinD : std::numeric_limits<double>::infinity();
     bool tooClose = false;
     if (m.Found) {
       const double measure = m.Bands[0].Average / (static_cast<double>(m.Count) / fActualHeight + 0.5);

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -190,9 +191,14 @@ private:
   template <class TRecords>
   TPairMetrics Search(const TCharacterRaster& aChar, double aScaleFactor, double aFaultFactor1, TRecords& aRecords,
                       TGapScan aScan) const;
+  // aPrepared: this thread's scratch holds the two profiles already (a
+  // search measures one pair at several offsets); aMinDAtMost: a distance
+  // the smallest one is thought not to exceed (it only prunes: a wrong
+  // guess costs a second pass, never a different result).
   template <class TRecords>
   TGapMeasure Measure(const TCharacterRaster& aChar, double aScaleFactor, double aOffset, TRecords& aRecords,
-                      TGapScan aScan) const;
+                      TGapScan aScan, bool aPrepared = false,
+                      double aMinDAtMost = std::numeric_limits<double>::infinity()) const;
 };
 
 // One cached pair answer.
