@@ -127,6 +127,26 @@ void EraseOne(std::unordered_map<K, std::vector<V>>& aMap, const K& aKey, const 
   if (values.empty()) aMap.erase(found);
 }
 
+// The glyph's states are only the marks the hinting walk of a document
+// step sets on every layer of the font (and clears before it starts).
+bool OnlyHintingMarks(const TGlyphContainer& aGlyph) {
+  using LS = TLayerState;
+  const TLayerStates marks{LS::lsCustom, LS::lsRemoveHinting, LS::lsHasMemberRemoveHinting};
+  if (!aGlyph.States().Empty() || !aGlyph.ColorGlyphs().States().Empty()) return false;
+  const TGlyphLayers& layers = *aGlyph.Layers();
+  if (!(layers.States() - marks).Empty()) return false;
+  for (int32_t i = 0; i < layers.Count(); ++i)
+    if (!(layers.Items(i)->States() - marks).Empty()) return false;
+  return true;
+}
+
+// Clears a list and a map of marks (std::vector<uint8_t>) kept beside it.
+template <class L, class M>
+void ForgetMarkedOnly(L& aList, M& aMarks) {
+  aList.clear();
+  aMarks.clear();
+}
+
 }  // namespace
 
 void TFontContainer::NoteGlyphTouched(TGlyphContainer& aGlyph) {
@@ -142,6 +162,16 @@ void TFontContainer::NoteGlyphTouched(TGlyphContainer& aGlyph) {
     if (fDirtyGlyphIndexes) TouchEverything();
     return;
   }
+  if (OnlyHintingMarks(aGlyph)) {
+    if (!fDependants) fDependants = std::make_unique<TGlyphDependants>();
+    std::vector<uint8_t>& marked = fDependants->MarkedOnly;
+    if (marked.size() != fItems.size()) marked.assign(fItems.size(), 0);
+    if (!marked[size_t(index)]) {
+      marked[size_t(index)] = 1;
+      fDependants->MarkedOnlyGlyphs.push_back(&aGlyph);
+    }
+    return;
+  }
   aGlyph.fTouched = true;
   fTouched.push_back(&aGlyph);
   if (fTouched.size() > kMinTouchedForEverything && fTouched.size() > fItems.size() / 4) TouchEverything();
@@ -152,6 +182,8 @@ void TFontContainer::TouchEverything() {
   // The flags of the glyphs listed are cleared as the states are reset.
   fTouched.clear();
   fTouchedIndexed = 0;
+  // The glyph list may change: the full reset clears every mark.
+  if (fDependants) ForgetMarkedOnly(fDependants->MarkedOnlyGlyphs, fDependants->MarkedOnly);
   if (fDependants) fDependants->Clear();
   // Member flags due of single glyphs become due for every glyph.
   if (!fMemberFlagsDue.empty()) fMemberFlagsDueAll = true;
@@ -245,6 +277,7 @@ void TFontContainer::ResetGlyphStates() {
       glyph->ResetStates();
       glyph->fTouched = false;
     }
+    if (fDependants) ForgetMarkedOnly(fDependants->MarkedOnlyGlyphs, fDependants->MarkedOnly);
     fTouched.clear();
     fTouchedIndexed = 0;
     fTouchedAll.store(false, std::memory_order_relaxed);
@@ -256,6 +289,11 @@ void TFontContainer::ResetGlyphStates() {
     fTouched[i]->ResetStates();
     fTouched[i]->fTouched = false;
   }
+  for (TGlyphContainer* glyph : fDependants->MarkedOnlyGlyphs) {
+    glyph->ResetStates();
+    fDependants->MarkedOnly[size_t(glyph->GlyphIndex())] = 0;
+  }
+  fDependants->MarkedOnlyGlyphs.clear();
   fTouched.clear();
   fTouchedIndexed = 0;
 }

@@ -5,6 +5,7 @@
 // path decorations) and their reverse, and the names each glyph's metric
 // formulas mention and their reverse.
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,13 @@ struct TFontContainer::TGlyphDependants {
   // Sorted, without repeats.
   std::unordered_map<const TGlyphContainer*, std::vector<std::string>> Names;
   std::unordered_map<std::string, std::vector<TGlyphContainer*>> NamedBy;
+
+  // Not part of the index (Clear keeps them): the glyphs whose layers
+  // entered only the marks of the hinting walk, which no end-of-bracket
+  // pass reads; their states are reset, nothing else. MarkedOnly is by
+  // glyph index, 1 for a glyph listed.
+  std::vector<TGlyphContainer*> MarkedOnlyGlyphs;
+  std::vector<uint8_t> MarkedOnly;
 
   void Clear() {
     Valid = false;

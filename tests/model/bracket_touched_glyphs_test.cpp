@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "glyph_event_recorder.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layers.h"
@@ -22,33 +23,6 @@ namespace vc {
 namespace {
 
 using Log = std::vector<std::string>;
-
-std::string Names(const TGlyphListEx& aGlyphs) {
-  std::string result;
-  for (const TGlyphContainer* g : aGlyphs.List()) result += (result.empty() ? "" : ",") + g->Name();
-  return result;
-}
-
-// The glyph events of each dispatch, in order.
-class TGlyphEvents : public IFontContainerEventListener {
-public:
-  explicit TGlyphEvents(Log& aLog) : fLog(aLog) {}
-  void BeginDispatch(TFontContainerEventManager&) override {}
-  void EndDispatch(TFontContainerEventManager&) override {}
-  void FontChanged(TFontContainerEventManager&, TFontChangeStates) override {}
-  void GlyphSyncSelection(TFontContainerEventManager&) override {}
-  void GlyphsInserted(TFontContainerEventManager&, const TGlyphListEx& g) override { Note("Inserted", g); }
-  void GlyphsChanged(TFontContainerEventManager&, const TGlyphListEx& g) override { Note("Changed", g); }
-  void GlyphsDeleted(TFontContainerEventManager&, const TGlyphListEx& g) override { Note("Deleted", g); }
-  void GlyphPropertiesChanged(TFontContainerEventManager&, const TGlyphListEx& g) override { Note("Properties", g); }
-  void GlyphOutlineSelectionChanged(TFontContainerEventManager&, const TGlyphListEx& g) override {
-    Note("Selection", g);
-  }
-
-private:
-  void Note(const char* aEvent, const TGlyphListEx& aGlyphs) { fLog.push_back(aEvent + (":" + Names(aGlyphs))); }
-  Log& fLog;
-};
 
 TGlyphContainer* Glyph(TFontContainer& aFont, const std::string& aName) {
   for (TGlyphContainer* g : aFont.List())
@@ -115,8 +89,7 @@ protected:
     TFontContainer font;
     font.Init(false, 0);
     BuildFont(font);
-    Log log;
-    auto listener = std::make_shared<TGlyphEvents>(log);
+    auto listener = std::make_shared<testing::TGlyphEventRecorder>();
     font.AddListener(listener);
     font.BeginUpdate();
     aEdit.Apply(font);
@@ -124,7 +97,7 @@ protected:
     font.EndUpdate(true);
     *aVisited = font.LastBracketVisitCount();
     *aGlyphs = size_t(font.Count());
-    TFontState state = StateOf(font, log);
+    TFontState state = StateOf(font, listener->Log);
     font.RemoveListener(listener.get());
     return state;
   }
@@ -138,13 +111,13 @@ TEST_F(BracketTouchedGlyphs, EachEditEndsAsTheWalkOverEveryGlyphEndsIt) {
          testing::AddBox(*Glyph(f, "a")->Layers()->DefaultMaster(), 10, 0, 30, 100);
          a.Changed();
        },
-       "a,b,c,e"},
+       "a b c e"},
       {"a component removed",
        [](TFontContainer& f) {
          Main(f, "b").Elements().Delete(0);
          Main(f, "b").Changed();
        },
-       "b,c"},
+       "b c"},
       {"a component added",
        [](TFontContainer& f) {
          Main(f, "p3").AddGlyphMember(Glyph(f, "p1"));
@@ -156,7 +129,7 @@ TEST_F(BracketTouchedGlyphs, EachEditEndsAsTheWalkOverEveryGlyphEndsIt) {
          testing::AddBox(*Glyph(f, "f")->Layers()->DefaultMaster(), 0, 0, 10, 10);
          Main(f, "f").Changed();
        },
-       "f,g"},
+       "f g"},
       {"the formula itself",
        [](TFontContainer& f) {
          Glyph(f, "e")->Layers()->DefaultMaster()->Metrics().SetExpressionLSB("lsb(a)+25");
@@ -179,17 +152,19 @@ TEST_F(BracketTouchedGlyphs, EachEditEndsAsTheWalkOverEveryGlyphEndsIt) {
     // formula after any outline edit, which reports e changed with the
     // same value; the narrow end applies it only when it names the glyph
     // edited.
+    // " a b " for "Changed: a b", "  " for none.
     const auto changedOf = [](const TFontState& aState) {
-      std::string changed;
+      std::string changed = " ";
       for (const std::string& e : aState.Events)
         if (e.rfind("Changed:", 0) == 0) changed = e.substr(8);
-      return changed;
+      return changed + " ";
     };
-    EXPECT_EQ(changedOf(narrow), edit.Changed);
-    std::string fullChanged = "," + changedOf(full) + ",";
-    if (("," + std::string(edit.Changed) + ",").find(",e,") == std::string::npos)
-      if (const size_t at = fullChanged.find(",e,"); at != std::string::npos) fullChanged.erase(at, 2);
-    EXPECT_EQ(fullChanged, "," + std::string(edit.Changed) + ",");
+    const std::string expected = std::string(" ") + edit.Changed + " ";
+    EXPECT_EQ(changedOf(narrow), expected);
+    std::string fullChanged = changedOf(full);
+    if (expected.find(" e ") == std::string::npos)
+      if (const size_t at = fullChanged.find(" e "); at != std::string::npos) fullChanged.erase(at, 2);
+    EXPECT_EQ(fullChanged, expected);
     for (size_t i = 0; i < narrow.Events.size() && i < full.Events.size(); ++i)
       if (narrow.Events[i].rfind("Changed:", 0) != 0) {
         EXPECT_EQ(narrow.Events[i], full.Events[i]);
@@ -231,14 +206,13 @@ TEST_F(BracketTouchedGlyphs, MemberFlagsAndLinkedMetricsFollowTheEdit) {
   Main(font, "b").Changed();
   font.EndUpdate(true);
   EXPECT_TRUE(member("a"));
-  Log log;
-  auto listener = std::make_shared<TGlyphEvents>(log);
+  auto listener = std::make_shared<testing::TGlyphEventRecorder>();
   font.AddListener(listener);
   font.BeginUpdate();
   Main(font, "a").Changed();
   font.EndUpdate(true);
   font.RemoveListener(listener.get());
-  EXPECT_EQ(log, Log({"Changed:a,b,c,e"}));
+  EXPECT_EQ(listener->Log, Log({"Changed: a b c e"}));
 }
 
 TEST_F(BracketTouchedGlyphs, AOneGlyphEditOfALargeFontVisitsAHandful) {
@@ -266,6 +240,12 @@ TEST_F(BracketTouchedGlyphs, AOneGlyphEditOfALargeFontVisitsAHandful) {
        [&] { base->MainOutline()->Changed(); }, 5},
       {"a glyph nothing places", [&] { font.Items(123)->MainOutline()->Changed(); }, 1},
       {"a selection", [&] { font.Items(9)->Layers()->DefaultMaster()->SelectionChanged(); }, 1},
+      {"the hinting walk's marks on every layer beside one edit",
+       [&] {
+         for (TGlyphContainer* g : font.List()) g->Layers()->SetHasMemberRemoveHinting();
+         font.Items(123)->MainOutline()->Changed();
+       },
+       1},
       {"a rename reaches every glyph", [&] { font.Items(9)->SetName("renamed"); }, all},
       {"then narrow again", [&] { font.Items(9)->MainOutline()->Changed(); }, 1},
   };
@@ -275,7 +255,10 @@ TEST_F(BracketTouchedGlyphs, AOneGlyphEditOfALargeFontVisitsAHandful) {
     c.Edit();
     font.EndUpdate(true);
     EXPECT_EQ(font.LastBracketVisitCount(), c.Visits);
-    for (int i : {0, 5000, 15000, 17}) EXPECT_TRUE(font.Items(i)->States().Empty());
+    bool statesLeft = false;
+    for (TGlyphContainer* g : font.List())
+      statesLeft = statesLeft || !g->States().Empty() || !g->Layers()->CalcCombinedStates().Empty();
+    EXPECT_FALSE(statesLeft);
   }
 }
 
