@@ -9,6 +9,7 @@
 #include <mutex>
 #include <random>
 
+#include "model/glyph_dependants.h"
 #include "runtime/utils_numbers.h"
 
 namespace vc {

@@ -509,6 +509,16 @@ public:
   // the deleted glyphs and characters. When a listener raises, the clean-up
   // still runs and the exception then passes on.
   void EndUpdate(bool aDispatch = true);
+  // A state of aGlyph, of its layers or of its colour layers was entered
+  // (the state setters call it): the glyph joins the glyphs that the end of
+  // the outermost bracket visits, with the glyphs that place it and, for the
+  // linked metrics, the glyphs whose formulas name it. A change the glyphs
+  // cannot report (the glyph list, a rename, a font-wide flag, a state
+  // entered on a worker thread) makes the end visit every glyph.
+  void NoteGlyphTouched(TGlyphContainer& aGlyph);
+  // How many glyphs the end of the last dispatching bracket visited in its
+  // pass over the glyphs' states (every glyph when it could not narrow).
+  size_t LastBracketVisitCount() const { return fLastVisitCount; }
   // The deleted-glyph and deleted-character lists of the open bracket; null
   // outside brackets.
   TGlyphListEx* DeletedGlyphList() const { return fDeletedGlyphList.get(); }
@@ -1227,6 +1237,29 @@ private:
   void ReleaseLeavingGlyphs(const TGlyphContainer* aGlyph);
   void DispatchChanges(const TGlyphListEx& aDeleted);
   void ResetGlyphStates();
+  // ---- the glyphs touched since the last reset of the states
+  // (fontcontainer_touched.cpp)
+  struct TGlyphDependants;
+  // The next end of a bracket visits every glyph; the dependants' index is
+  // rebuilt at the next full pass.
+  void TouchEverything();
+  // Whether this end may visit only the touched glyphs and their dependants.
+  bool NarrowBracketEnd();
+  // Brings the dependants' index up to date for the glyphs touched since the
+  // last call; the glyphs they placed before or place now (whose member
+  // flags may change) join fMemberFlagsDue.
+  void IndexTouchedGlyphs();
+  // The touched glyphs and every glyph that places one of them, directly or
+  // through others (with aFormulas also through metric formulas naming
+  // them), by glyph index.
+  std::vector<TGlyphContainer*> TouchedDependants(bool aFormulas) const;
+  // The index of every glyph afresh; needs the element lists built.
+  void RebuildDependants();
+  // ProcessAutoAttach on the touched glyphs and their dependants alone;
+  // falls back to every glyph when a glyph of the font is auto-attached.
+  void ProcessTouchedAutoAttach();
+  void ProcessAutoAttachOf(const std::vector<TGlyphContainer*>* aGlyphs);
+  void ProcessLinkedMetricsOf(const std::vector<TGlyphContainer*>& aGlyphs, bool aListsBuilt);
   // The walk of InvalidateVariations over every glyph.
   void InvalidateGlyphVariations();
   // Runs the walk a bracket left due, and starts the next bracket afresh.
@@ -1238,11 +1271,17 @@ private:
   // A path decoration of a layer binds a glyph in gsOutlineChanged.
   static bool DecorationsOfChangedGlyphs(TGlyphLayers& aLayers);
   void RemapCodepoints(bool aToSymbol);
-  void NameIndexChanged() { fNameIndexValid = false; }
+  void NameIndexChanged() {
+    fNameIndexValid = false;
+    TouchEverything();
+  }
   // Stores aName as the glyph's name without the name-changed mark (its
   // cached script is recomputed on the next question).
   void StoreGlyphName(TGlyphContainer* aGlyph, const std::string& aName);
-  void ListChanged() override { fNameIndexValid = false; }
+  void ListChanged() override {
+    fNameIndexValid = false;
+    TouchEverything();
+  }
   void FillGlyphNameSearcher();
 
   bool fIsUpdating = false;
@@ -1308,6 +1347,17 @@ private:
   struct TMeasuredLinkedBoxes* fMeasuredLinkedBoxes = nullptr;
   bool fIsReadOnly = false;
   std::unique_ptr<TOpenTypeFeatureSet> fFeatureSet;
+  // The glyphs touched since the last reset of the states, in touch order
+  // (unused while fTouchedAll); the first fTouchedIndexed are in the index.
+  std::vector<TGlyphContainer*> fTouched;
+  size_t fTouchedIndexed = 0;
+  std::atomic<bool> fTouchedAll{true};
+  std::unique_ptr<TGlyphDependants> fDependants;
+  // The glyphs whose member flags the next dispatch with a member-flag pass
+  // sets afresh; fMemberFlagsDueAll: some were dropped, every glyph's are.
+  std::vector<TGlyphContainer*> fMemberFlagsDue;
+  bool fMemberFlagsDueAll = false;
+  size_t fLastVisitCount = 0;
 };
 
 }  // namespace vc

@@ -12,6 +12,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
+#include "model/glyph_dependants.h"
 #include "model/uni_var_sequences.h"
 #include "outline/basic_expression.h"
 #include "outline/composite_auto_positioning.h"
@@ -204,7 +205,10 @@ void TFontContainer::EndUpdate(bool aDispatch) {
 
 void TFontContainer::RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted) {
   auto pending = [](const TGlyphContainer* g) { return g->States().Contains(GS::gsDeletePending); };
-  if (std::none_of(fItems.begin(), fItems.end(), pending)) return;
+  // A glyph marked for deletion entered that state: it is among the touched
+  // ones unless every glyph counts as touched.
+  const std::vector<TGlyphContainer*>& marked = NarrowBracketEnd() ? fTouched : fItems;
+  if (std::none_of(marked.begin(), marked.end(), pending)) return;
   // Characters, sequences and layout items left on a removed glyph would
   // point at a freed glyph.
   DeleteMarkedGlyphs();
@@ -283,10 +287,6 @@ bool TFontContainer::DecorationsOfChangedGlyphs(TGlyphLayers& aLayers) {
   return false;
 }
 
-void TFontContainer::ResetGlyphStates() {
-  for (TGlyphContainer* glyph : fItems) glyph->ResetStates();
-}
-
 namespace {
 
 // Glyphs per chunk of the worker threads' building of element lists.
@@ -338,9 +338,26 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
   TGlyphListEx inserted(false), changed(false), properties(false), selection(false);
   using LS = TLayerState;
 
-  bool usage = !aDeleted.IsEmpty() || fHaveEncodingChanged || fHaveValidationChanged || fHaveOpenTypeFeaturesChanged;
+  // A font-wide change reaches glyphs that no state names.
+  if (fHaveOptionsChanged || fHaveSettingsChanged || fHaveGlyphIndexesChanged || fHaveEncodingChanged ||
+      fHaveOpenTypeFeaturesChanged || fHaveValidationChanged || fHaveMastersChanged || fHaveAxesChanged ||
+      !aDeleted.IsEmpty() || fMemberFlagsDueAll)
+    TouchEverything();
+  // Narrow: only the glyphs touched in the bracket and the glyphs placing
+  // them (directly or through others) can have states or member changes;
+  // the others are left as the full walk would leave them.
+  bool narrow = NarrowBracketEnd();
+  std::vector<TGlyphContainer*> visit;
+  if (narrow) {
+    IndexTouchedGlyphs();
+    visit = TouchedDependants(false);
+  }
+  const std::vector<TGlyphContainer*>* glyphs = narrow ? &visit : &fItems;
+
+  bool usage = !aDeleted.IsEmpty() || fHaveEncodingChanged || fHaveValidationChanged || fHaveOpenTypeFeaturesChanged ||
+               fMemberFlagsDueAll;
   bool attach = !aDeleted.IsEmpty() || fHaveOpenTypeFeaturesChanged;
-  for (TGlyphContainer* glyph : fItems) {
+  for (TGlyphContainer* glyph : *glyphs) {
     const TGlyphContainerStates states = glyph->States();
     if (states.Contains(GS::gsNew)) usage = true;
     if (states.Contains(GS::gsPropertyChanged) || states.Contains(GS::gsAnchorChanged)) usage = attach = true;
@@ -350,7 +367,36 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
   // with no component and no path decoration in any layer and no colour
   // glyph, whose layers the sweeps below need not ask about placed glyphs.
   std::vector<uint8_t> plain;
-  if (usage) {
+  if (usage && narrow) {
+    // The touched glyphs bind the decorations they name (as the member-flag
+    // sweep does), which may add to what they place; then the member flags
+    // of every glyph placed before or now are set afresh by the glyphs
+    // placing them.
+    // Also those due from brackets that did not dispatch.
+    const std::vector<TGlyphContainer*> touched = fTouched;
+    for (TGlyphContainer* glyph : touched) glyph->UpdateGlyphMemberFlags();
+    fTouchedIndexed = 0;
+    IndexTouchedGlyphs();
+    const std::vector<TGlyphContainer*> memberAffected = std::move(fMemberFlagsDue);
+    fMemberFlagsDue.clear();
+    std::unordered_set<TGlyphContainer*> placers(touched.begin(), touched.end());
+    const TGlyphContainerFlags memberFlags = MemberFlags();
+    for (TGlyphContainer* glyph : memberAffected) {
+      glyph->DoFlagChange({}, memberFlags);
+      if (auto found = fDependants->UsedBy.find(glyph); found != fDependants->UsedBy.end())
+        placers.insert(found->second.begin(), found->second.end());
+    }
+    std::vector<TGlyphContainer*> setters(placers.begin(), placers.end());
+    std::sort(setters.begin(), setters.end(),
+              [](const TGlyphContainer* a, const TGlyphContainer* b) { return a->GlyphIndex() < b->GlyphIndex(); });
+    for (TGlyphContainer* glyph : setters) glyph->UpdateGlyphMemberFlags();
+    if (!memberAffected.empty())
+      for (int32_t i = 0; i < fUniVarSequences->Count(); ++i)
+        if (TGlyphContainer* glyph = fUniVarSequences->Items(i).Glyph) glyph->DoFlagChange({GF::gfUVS}, {});
+    for (TGlyphContainer* glyph : visit) glyph->Layers()->HasChangedDependancy();
+  } else if (usage) {
+    fMemberFlagsDue.clear();
+    fMemberFlagsDueAll = false;
     // On worker threads, each glyph on its own: the element lists
     // (contours, components) of every layer's outline, which the passes
     // below read for each glyph, built as their first reader would build
@@ -379,10 +425,11 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
   }
   if (attach) {
     // Positioning changes glyph states: it runs as if inside a bracket.
-    const TListsBuiltScope lists(usage ? this : nullptr);
+    const TListsBuiltScope lists(usage && !narrow ? this : nullptr);
     ++fUpdateCount;
     try {
-      ProcessAutoAttach();
+      if (narrow) ProcessTouchedAutoAttach();
+      else ProcessAutoAttach();
     } catch (...) {
       --fUpdateCount;
       throw;
@@ -392,9 +439,20 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
     // to hold any more.
     if (tListsBuiltFor != this) plain.clear();
   }
+  // What the passes touched, and what places it; every glyph when they
+  // could not keep to the touched ones.
+  if (narrow && !NarrowBracketEnd()) {
+    narrow = false;
+    glyphs = &fItems;
+  }
+  if (narrow) {
+    IndexTouchedGlyphs();
+    visit = TouchedDependants(false);
+  }
+  fLastVisitCount = glyphs->size();
 
-  for (size_t index = 0; index < fItems.size(); ++index) {
-    TGlyphContainer* glyph = fItems[index];
+  for (size_t index = 0; index < glyphs->size(); ++index) {
+    TGlyphContainer* glyph = (*glyphs)[index];
     TGlyphLayers& layers = *glyph->Layers();
     bool member = false;
     // A plain glyph's layers place no glyph and have no decoration.
@@ -410,6 +468,7 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
     } else {
       if (member || layerStates.Contains(LS::lsOutlineChanged)) {
         glyph->fStates.Include(GS::gsOutlineChanged);
+        glyph->NoteTouched();
         layers.InvalidateInstance();
         changed.Add(glyph);
       } else if (states.Contains(GS::gsAnchorChanged)) {
@@ -420,6 +479,8 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
     if (layerStates.Contains(LS::lsSelectionChanged) || states.Contains(GS::gsAnchorSelectionChanged))
       selection.Add(glyph);
   }
+  // A full walk (re)builds the index the next bracket's end narrows with.
+  if (!narrow && usage && (!fDependants || !fDependants->Valid)) RebuildDependants();
 
   TFontChangeStates fontStates;
   using FS = TFontChangeState;
@@ -517,7 +578,27 @@ void TFontContainer::GlyphIndexesChanged() {
 
 // ---------------------------------------------------------------- derived data
 
-void TFontContainer::ProcessAutoAttach() {
+void TFontContainer::ProcessAutoAttach() { ProcessAutoAttachOf(nullptr); }
+
+void TFontContainer::ProcessTouchedAutoAttach() {
+  if (fIsReadOnly) return;
+  // Positioning reads anchors, kerning and names across the font: with a
+  // glyph to position, every glyph takes part.
+  const bool anyAutoAttach =
+      std::any_of(fItems.begin(), fItems.end(), [](const TGlyphContainer* g) { return g->AutoAttach(); });
+  if (anyAutoAttach || !NarrowBracketEnd()) {
+    TouchEverything();
+    ProcessAutoAttachOf(nullptr);
+    return;
+  }
+  // The linked metrics can change only for the glyphs touched, the glyphs
+  // placing them and the glyphs whose formulas name them, and so on.
+  IndexTouchedGlyphs();
+  const std::vector<TGlyphContainer*> glyphs = TouchedDependants(true);
+  ProcessAutoAttachOf(&glyphs);
+}
+
+void TFontContainer::ProcessAutoAttachOf(const std::vector<TGlyphContainer*>* aGlyphs) {
   if (fIsReadOnly) return;
   // Anchors inherited in the last pass become "was inherited"; locks and
   // used-by marks of that pass go.
@@ -525,6 +606,13 @@ void TFontContainer::ProcessAutoAttach() {
   // Layers of a glyph and glyphs alike share formula texts: each text is
   // scanned once for both passes.
   const TScannedExpressionCache scannedFormulas;
+  if (aGlyphs) {
+    // None of them is auto-attached (ProcessTouchedAutoAttach).
+    for (TGlyphContainer* glyph : *aGlyphs)
+      glyph->DoStateChange({GS::gsChanging}, {GS::gsAutoAttachProcessed, GS::gsProcessedLinkedMetrics});
+    if (fAutoUpdateLinkedMetrics) ProcessLinkedMetricsOf(*aGlyphs, false);
+    return;
+  }
   bool anyAutoAttach = false;
   for (TGlyphContainer* glyph : fItems) {
     glyph->DoStateChange({GS::gsChanging}, {GS::gsAutoAttachProcessed, GS::gsProcessedLinkedMetrics});
@@ -841,9 +929,11 @@ private:
 
 }  // namespace
 
-void TFontContainer::ProcessLinkedMetrics() {
+void TFontContainer::ProcessLinkedMetrics() { ProcessLinkedMetricsOf(fItems, tListsBuiltFor == this); }
+
+void TFontContainer::ProcessLinkedMetricsOf(const std::vector<TGlyphContainer*>& aGlyphs, bool aListsBuilt) {
   TMeasuredLinkedBoxes measured;
-  MeasureLinkedBoxes(fItems, measured, tListsBuiltFor == this);
+  MeasureLinkedBoxes(aGlyphs, measured, aListsBuilt);
   // The presets hold for this pass only: afterwards the glyphs they place
   // may change without the composite hearing of it at once.
   struct TMeasuredScope {
@@ -859,9 +949,9 @@ void TFontContainer::ProcessLinkedMetrics() {
   // done; passes repeat until one processes nothing. No glyph starts
   // changing during the passes, so a pass after the first looks only at the
   // glyphs the one before had to leave waiting, in the same order.
-  TChangingDependencies dependencies(fItems, measured.PlacesNone);
+  TChangingDependencies dependencies(aGlyphs, measured.PlacesNone);
   std::vector<TGlyphContainer*> waiting, stillWaiting;
-  const std::vector<TGlyphContainer*>* pass = &fItems;
+  const std::vector<TGlyphContainer*>* pass = &aGlyphs;
   // The first pass goes over the font's list, whose glyphs without
   // components wait for none.
   const std::vector<uint8_t>* placesNone = &measured.PlacesNone;

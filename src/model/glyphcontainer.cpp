@@ -29,7 +29,10 @@ TGlyphContainer::TGlyphContainer(TFontContainer* aFontContainer, bool aTemp)
   fAnchorSelection.OnChange = [this] { AnchorSelectionChanged(); };
   fColorGlyphs.OnChange = [this] { PropertyChanged(); };
   fColorSelection.OnChange = [this] { fColorGlyphs.SelectionChanged(); };
-  fColorGlyphs.OnSelectionChange = [this] { fLayers->ColorSelectionChanged(); };
+  fColorGlyphs.OnSelectionChange = [this] {
+    NoteTouched();  // the colour layers entered a state
+    fLayers->ColorSelectionChanged();
+  };
   if (!aTemp) DoStateChange({GS::gsNew}, {});
 }
 
@@ -73,6 +76,11 @@ void TGlyphContainer::DoStateChange(TGlyphContainerStates aEnter, TGlyphContaine
   if (!fFontContainer || fFontContainer->UpdateCount() <= 0) [[unlikely]]
     CheckCondition(false, "Do not change the state outside begin-end-updates!");
   fStates = (fStates + aEnter) - aLeave;
+  if (!aEnter.Empty()) NoteTouched();
+}
+
+void TGlyphContainer::NoteTouched() {
+  if (fFontContainer && !fTouched) fFontContainer->NoteGlyphTouched(*this);
 }
 
 void TGlyphContainer::SetOTType(TGlyphOpenTypeType aValue) {

@@ -575,6 +575,8 @@ public:
   double HostItalicAngle(TBaseLayer* aBaseLayer) const override;
   bool HostGlyphLoading() const override { return fStates.Contains(TGlyphContainerState::gsLoading); }
   void HostTagPropertyChanged() override { TagPropertyChanged(); }
+  // A layer state was entered: the font visits the glyph at its bracket's end.
+  void HostStateEntered() override { NoteTouched(); }
   // Moves the components placing this glyph in every glyph's main outline.
   void HostMoveCompositeMembers(double aDiffX) override;
   bool HostExportCalcOverlap() const override;
@@ -639,6 +641,9 @@ private:
   friend class TFontContainer;
 
   void SetExpression(std::string& aField, const std::string& aValue);
+  // Tells the font that a state of the glyph, its layers or its colour
+  // layers was entered (see TFontContainer::NoteGlyphTouched).
+  void NoteTouched();
 
   std::unique_ptr<TGlyphLayers> fLayers;
   TAnchorSelection fAnchorSelection;
@@ -655,6 +660,8 @@ private:
   int64_t fStableId = 0;
   std::string fSortName;
   TGlyphContainerStates fStates;
+  // Listed in the font's glyphs touched since its last reset of the states.
+  bool fTouched = false;
   int32_t fGlyphIndex = -1;
   int32_t fGlyphReorderIndex = 0;
   std::string fExpressionLSB;

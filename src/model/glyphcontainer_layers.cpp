@@ -196,6 +196,7 @@ bool TGlyphContainer::HasMemberChanges() {
   if (fStates.Contains(GS::gsOutlineChanged)) return true;
   if (fStates.Contains(GS::gsProcessedOutlineChanged)) return false;
   fStates.Include(GS::gsProcessedOutlineChanged);
+  NoteTouched();
   if (!fLayers->HasMemberChanges()) return false;
   fStates.Include(GS::gsOutlineChanged);
   return true;
@@ -205,6 +206,7 @@ bool TGlyphContainer::HasChangedDependancy() {
   if (fStates.Contains(GS::gsChanged)) return true;
   if (fStates.Contains(GS::gsProcessedChanged)) return false;
   fStates.Include(GS::gsProcessedChanged);
+  NoteTouched();
   if (!fLayers->HasChangedDependancy()) return false;
   fStates.Include(GS::gsChanged);
   return true;

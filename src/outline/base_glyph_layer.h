@@ -52,6 +52,9 @@ public:
   virtual void ResetControlPointContour() = 0;
   // Reports a change of the stack (its caches go stale).
   virtual void StackChanged() = 0;
+  // A layer of the stack entered a state: the stack's glyph is to be
+  // visited at the end of its font's update bracket.
+  virtual void StackStateEntered() {}
   // Invalidates the selection boxes of every layer of the stack.
   virtual void InvalidateAllSelectionBoxes() = 0;
   // The stack's master layers are compatible (they share one selection).
@@ -163,9 +166,12 @@ public:
 
   // ---- states
   TLayerStates States() const { return fStates; }
-  // States := (States + aEnter) - aLeave.
-  void DoStateChange(TLayerStates aEnter, TLayerStates aLeave) { fStates = (fStates + aEnter) - aLeave; }
-  void MarkForUndoRedo() { fStates.Include(TLayerState::lsUndoRedo); }
+  // States := (States + aEnter) - aLeave. Entering a state tells the stack.
+  void DoStateChange(TLayerStates aEnter, TLayerStates aLeave) {
+    fStates = (fStates + aEnter) - aLeave;
+    if (!aEnter.Empty() && fOwner) fOwner->StackStateEntered();
+  }
+  void MarkForUndoRedo() { DoStateChange({TLayerState::lsUndoRedo}, {}); }
 
   // ---- selection modes (of the working selection)
   TElementSelectionMode SelectionMode() { return GetSelection().SelectionModeForw(); }

@@ -412,6 +412,7 @@ bool TGlyphLayers::HasCompatibleOutlines() {
 
 void TGlyphLayers::Changed() {
   fStates.Include(TLayerState::lsOutlineChanged);
+  StackStateEntered();
   InvalidateCompatibility();
   if (fHost) fHost->BumpMutationToken();
 }

@@ -46,6 +46,8 @@ public:
   virtual bool HostGlyphLoading() const = 0;
   // The glyph takes a new mutation token from its font.
   virtual void BumpMutationToken() = 0;
+  // A state of the stack or of one of its layers was entered.
+  virtual void HostStateEntered() {}
   virtual void HostTagPropertyChanged() = 0;
   // Moves the components placing the glyph in every glyph's default master
   // layer by aDiffX.
@@ -437,6 +439,9 @@ public:
   TBaseGlyphLayer* DefaultMasterGlyphLayer() const override { return DefaultMaster(); }
   void ResetControlPointContour() override;
   void StackChanged() override { Changed(); }
+  void StackStateEntered() override {
+    if (fHost) fHost->HostStateEntered();
+  }
   void InvalidateAllSelectionBoxes() override { InvalidateSelectionBoundingBoxes(); }
   bool CompatibleLayers() override { return GetCompatibleLayers(); }
   void UpdateCompatibilityIssues() override { InterpolationIssues(); }

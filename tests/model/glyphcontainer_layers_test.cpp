@@ -18,6 +18,7 @@
 
 #include "../support/oracle.h"
 #include "model/fontcontainer.h"
+#include "glyph_event_recorder.h"
 #include "model/glyph_container_list.h"
 #include "model/utils_loop.h"
 #include "model_test_support.h"
@@ -31,29 +32,7 @@ using GS = TGlyphContainerState;
 using GF = TGlyphContainerFlag;
 using LS = TLayerState;
 
-class TRecorder : public IFontContainerEventListener {
-public:
-  void BeginDispatch(TFontContainerEventManager&) override {}
-  void EndDispatch(TFontContainerEventManager&) override {}
-  void FontChanged(TFontContainerEventManager&, TFontChangeStates) override {}
-  void GlyphsInserted(TFontContainerEventManager&, const TGlyphListEx& g) override { Note("Inserted", g); }
-  void GlyphsChanged(TFontContainerEventManager&, const TGlyphListEx& g) override { Note("Changed", g); }
-  void GlyphsDeleted(TFontContainerEventManager&, const TGlyphListEx& g) override { Note("Deleted", g); }
-  void GlyphPropertiesChanged(TFontContainerEventManager&, const TGlyphListEx& g) override { Note("Properties", g); }
-  void GlyphOutlineSelectionChanged(TFontContainerEventManager&, const TGlyphListEx& g) override {
-    Note("Selection", g);
-  }
-  void GlyphSyncSelection(TFontContainerEventManager&) override {}
-
-  std::vector<std::string> Log;
-
-private:
-  void Note(const std::string& aEvent, const TGlyphListEx& aGlyphs) {
-    std::string text = aEvent + ":";
-    for (TGlyphContainer* g : aGlyphs.List()) text += " " + g->Name();
-    Log.push_back(text);
-  }
-};
+using TRecorder = testing::TGlyphEventRecorder;
 
 std::unique_ptr<TContour> Box(double x0, double y0, double x1, double y1) {
   auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
