@@ -23,9 +23,12 @@ namespace vc {
 
 // A set of members of the enumeration E: bit n stands for the member with
 // ordinal n (the layout streams store), for enumerations of up to 64 members.
-template <class E>
+// TBits, the stored word, may be narrower where sets are held by the million
+// (the members' ordinals must then stay below its width).
+template <class E, class TBits = uint64_t>
 class TSet {
   static_assert(std::is_enum_v<E>, "TSet needs an enumeration");
+  static_assert(std::is_unsigned_v<TBits>, "TSet stores its bits in an unsigned word");
 
 public:
   constexpr TSet() = default;
@@ -34,7 +37,7 @@ public:
   }
   static constexpr TSet FromBits(uint64_t aBits) {
     TSet s;
-    s.fBits = aBits;
+    s.fBits = static_cast<TBits>(aBits);
     return s;
   }
   constexpr uint64_t Bits() const { return fBits; }
@@ -71,10 +74,10 @@ public:
   constexpr bool SubsetOf(TSet aOther) const { return (fBits & ~aOther.fBits) == 0; }
 
 private:
-  static constexpr uint64_t Bit(E aMember) {
-    return uint64_t{1} << static_cast<unsigned>(static_cast<std::underlying_type_t<E>>(aMember));
+  static constexpr TBits Bit(E aMember) {
+    return static_cast<TBits>(uint64_t{1} << static_cast<unsigned>(static_cast<std::underlying_type_t<E>>(aMember)));
   }
-  uint64_t fBits = 0;
+  TBits fBits = 0;
 };
 
 // Ordinal of an enumeration member.

@@ -73,11 +73,16 @@ public:
 };
 
 // A point of a boolean-operation contour. It lives as long as some contour
-// holds it (RefCount) and is freed by the contour that releases it last.
+// holds it (RefCount) and is freed by the contour that releases it last,
+// always through a pointer of this class (the plain point's destructor is not
+// virtual); its own destructor is, for kinds of it that track their points.
 class TTrueTypePointMSI : public TTrueTypePoint {
 public:
   TTrueTypePointMSI() = default;
   TTrueTypePointMSI(const TCoordinatePoint& aCoordinate, bool aOnCurve) : TTrueTypePoint(aCoordinate, aOnCurve) {}
+  virtual ~TTrueTypePointMSI() = default;
+  TTrueTypePointMSI(const TTrueTypePointMSI&) = delete;
+  TTrueTypePointMSI& operator=(const TTrueTypePointMSI&) = delete;
 
   // Appends a connection to aPoint of aContour.
   void ConnectToOtherContour(TContourMSI* aContour, TTrueTypePointMSI* aPoint);

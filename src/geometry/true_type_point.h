@@ -31,8 +31,10 @@ enum class TTrueTypePointFlag : uint8_t {
   ttpfCustom,
 };
 
-// Set of TTrueTypePointFlag, bit n for the member with ordinal n (17 members, 32 bits).
-using TTrueTypePointFlags = TSet<TTrueTypePointFlag>;
+// Set of TTrueTypePointFlag, bit n for the member with ordinal n (17 members,
+// held in 32 bits: a point carries one).
+using TTrueTypePointFlags = TSet<TTrueTypePointFlag, uint32_t>;
+static_assert(Ord(TTrueTypePointFlag::ttpfCustom) < 32, "point flags must fit their 32-bit word");
 
 class TAbstractPoint {
 public:
@@ -42,11 +44,16 @@ public:
 
 // One point of an outline. Copying is explicit: Assign keeps the node id (the
 // copy is the same node), AssignAsCopy takes a fresh one.
+//
+// A font holds millions of points, so the record is kept to 32 bytes (the
+// coordinate, then OnCurve, the flags and the node id in the base's tail
+// padding) and has no virtual table: the destructor is not virtual, and a
+// point of a derived class is deleted through a pointer of its own class.
 class TTrueTypePoint : public TAbstractPoint {
 public:
   TTrueTypePoint();
   TTrueTypePoint(const TCoordinatePoint& aCoordinate, bool aOnCurve);
-  virtual ~TTrueTypePoint() = default;
+  ~TTrueTypePoint() = default;
   TTrueTypePoint(const TTrueTypePoint&) = delete;
   TTrueTypePoint& operator=(const TTrueTypePoint&) = delete;
 
@@ -108,5 +115,7 @@ private:
   };
   explicit TTrueTypePoint(TCopyOf aCopy);
 };
+
+static_assert(sizeof(TTrueTypePoint) == 32, "a point record is 32 bytes");
 
 }  // namespace vc
