@@ -179,12 +179,13 @@ protected:
   TOpenTypeFeatureSet* const fFeatureSet;
 };
 
-// Edits of the lists of the layout model (an item added, removed, replaced
-// or moved, a list sorted) and of the classes a rule refers to, for caches
-// built from rule lists: Watch answers the current edit epoch, which moves on
-// at the first edit after that call, on any thread and of any list, so an
-// unchanged epoch means that no list was edited since.
-class TFeatureSetEdits {
+// An edit epoch of one kind of edit of the layout model, for caches built
+// from what those edits change: Watch answers the current epoch, which moves
+// on at the first edit (Note) after that call, on any thread, so an
+// unchanged epoch means that no such edit happened since. Each TKind has an
+// epoch of its own; while nothing watches, an edit costs a load and a test.
+template <class TKind>
+class TEditEpoch {
 public:
   static uint64_t Watch() {
     sWatched.store(true, std::memory_order_relaxed);
@@ -202,6 +203,11 @@ private:
   static inline std::atomic<bool> sWatched{false};
   static inline std::atomic<uint64_t> sEpoch{0};
 };
+
+// Edits of the lists of the layout model (an item added, removed, replaced
+// or moved, a list sorted) and of the classes a rule refers to, for caches
+// built from rule lists.
+class TFeatureSetEdits : public TEditEpoch<TFeatureSetEdits> {};
 
 // A list of items of one feature set.
 //

@@ -20,7 +20,6 @@
 // per layer the int32 position of its master in the font's master list and
 // the value. The older form is a single value for the default master.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +28,7 @@
 
 #include "fontdata/font_data_types.h"
 #include "layout/otlf_block_pool.h"
+#include "layout/otlf_featureset_objects.h"
 #include "layout/otlf_owned_list.h"
 #include "layout/otspec_gpos.h"
 #include "runtime/utils_exceptions.h"
@@ -98,27 +98,8 @@ private:
 // Edits of the value sets of the layout model, for what shaping keeps from
 // one run to the next about them (the value formats of a pair subtable): a
 // value of a set's layer asked for changing (the non-const Value(), Clear),
-// and a layer added or removed, are edits. Watch answers the current epoch,
-// which moves on at the first edit after that call, on any thread, so an
-// unchanged epoch means that no value set was edited since.
-class TGPOSValueEdits {
-public:
-  static uint64_t Watch() {
-    sWatched.store(true, std::memory_order_relaxed);
-    return sEpoch.load(std::memory_order_relaxed);
-  }
-  static uint64_t Epoch() { return sEpoch.load(std::memory_order_relaxed); }
-  static void Note() {
-    if (sWatched.load(std::memory_order_relaxed)) {
-      sWatched.store(false, std::memory_order_relaxed);
-      sEpoch.fetch_add(1, std::memory_order_relaxed);
-    }
-  }
-
-private:
-  static inline std::atomic<bool> sWatched{false};
-  static inline std::atomic<uint64_t> sEpoch{0};
-};
+// and a layer added or removed, are edits.
+class TGPOSValueEdits : public TEditEpoch<TGPOSValueEdits> {};
 
 class TGPOSValueLayerMaster : public TObjectEx {
 public:

@@ -100,6 +100,7 @@ protected:
   // aText shaped by aLookup alone: the glyph names.
   std::string Shape(TAbstractFeatureSetLookup* aLookup, const std::string& aText, int32_t aAlternate = 0) {
     fRun = std::make_unique<TGlyphRun>(&fFont);
+    fRun->SetTraced(true);
     fRun->AddString(aText, Layer());
     fRun->Prepare(0);
     aLookup->ApplyToRunFull(*fRun->Items(0), aAlternate);
