@@ -5,8 +5,9 @@
 // Sans CJK JP on a Japanese paragraph of 351 characters and Noto Nastaliq
 // Urdu on an Urdu one, each repeated as its own lines. The peer
 // is HarfBuzz's library in this process on the same lines with the same
-// feature list (hb_buffer_add_utf8, hb_buffer_guess_segment_properties,
-// hb_shape), nothing written out on either side. The two sides alternate
+// feature list, less the joining forms it applies by joining
+// (hb_buffer_add_utf8, hb_buffer_guess_segment_properties, hb_shape),
+// nothing written out on either side. The two sides alternate
 // which runs first in a round; the counters are the medians over the
 // rounds, wall and CPU time of both, and the median of the per-round
 // ratios of HarfBuzz's time to ours with its range (the aim: at least 0.5).
@@ -132,7 +133,9 @@ const TText& UrduText() {
 
 // The features both sides apply: the ones HarfBuzz turns on by default for
 // these scripts, given to ours as its feature list and to HarfBuzz as its
-// user features.
+// user features. The joining forms (isol, fina, medi, init) are left out of
+// HarfBuzz's list: it applies them by each letter's joining, and as user
+// features they would be on for every glyph (other glyphs, fewer of them).
 const char kLatinFeatures[] = "ccmp,locl,rlig,rclt,calt,liga,clig,kern,mark,mkmk";
 const char kArabicFeatures[] = "ccmp,locl,isol,fina,medi,init,rlig,rclt,calt,liga,clig,kern,mark,mkmk";
 
@@ -141,6 +144,7 @@ std::vector<hb_feature_t> HarfBuzzFeatures(const std::string& aList) {
   std::stringstream in(aList);
   for (std::string tag; std::getline(in, tag, ',');) {
     hb_feature_t feature{};
+    if (tag == "isol" || tag == "fina" || tag == "medi" || tag == "init") continue;
     if (hb_feature_from_string(tag.c_str(), int(tag.size()), &feature)) features.push_back(feature);
   }
   return features;
@@ -255,7 +259,9 @@ void Shape(benchmark::State& state, const char* aFont, const TText& aText, const
   vc::bench::PutRatios(state, "ratio", peerTimes.Wall, ours.Wall);
   vc::bench::PutRatios(state, "ratio_cpu", peerTimes.Cpu, ours.Cpu);
   state.counters["load1"] = vc::bench::LoadAverage();
-  state.SetLabel(std::string("features ") + aFeatures + " on both sides");
+  std::string label = std::string("features ") + aFeatures + " on both sides";
+  if (label.find("init") != std::string::npos) label += " (HarfBuzz: the joining forms by its own joining)";
+  state.SetLabel(label);
 }
 
 void BM_ShapeLatinDejaVuSans(benchmark::State& state) {
