@@ -307,7 +307,9 @@ TEST_P(ShapingHarfBuzzMatchCases, EqualsHbShape) {
 TEST_P(ShapingHarfBuzzMatchCases, SameWithAndWithoutTrace) {
   const TMatchCase& c = GetParam();
   const std::string path = c.Fixture ? FixtureFolder() + "/" + c.Font : kFonts + c.Font;
-  if (!c.Fixture) VC_REQUIRE(std::filesystem::exists(path), ::vc::testing::DebianPackageOf(path), path);
+  if (!c.Fixture) {
+    VC_REQUIRE(std::filesystem::exists(path), ::vc::testing::DebianPackageOf(path), path);
+  }
   TFontContainer* font = Load(path);
   ASSERT_TRUE(font) << path;
   bool leftToRight = true;
