@@ -29,6 +29,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -496,6 +497,14 @@ bool TMainFormVellumcraft::ShowProgressBar() const { return sppnl->isVisible(); 
 void TMainFormVellumcraft::SetShowProgressBar(bool aShow) { sppnl->setVisible(aShow); }
 
 void TMainFormVellumcraft::closeEvent(QCloseEvent* aEvent) {
+  if (fWeAreOpeningAFontFile) {
+    // A collection still opening behind its progress window (which leaves
+    // this window usable) is cancelled; the window closes when it stopped.
+    fCloseWhenOpened = true;
+    if (auto* progress = findChild<QDialog*>(QStringLiteral("ProgressDialog"))) progress->reject();
+    aEvent->ignore();
+    return;
+  }
   // A pending edit of the focused control is committed by taking the focus.
   if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
   // A document that refuses to close keeps the window open.

@@ -515,7 +515,10 @@ private:
   // The first two texts of an overview's status line.
   void ChromeTabs1ActiveTabChanged(int aIndex);
   void FrameFontUpdateStatusBar(const std::string& aHint1, const std::string& aHint2);
-  IFontDocumentPanel* DockFontDocument(std::unique_ptr<TTrueTypeFontManager> aDocument, bool aTemplate);
+  // aBehind: docked as the last tab without taking the front from the tab
+  // shown (a collection's member that arrives while the first is in use).
+  IFontDocumentPanel* DockFontDocument(std::unique_ptr<TTrueTypeFontManager> aDocument, bool aTemplate,
+                                       bool aBehind = false);
   void FontPanelDestroyed(QObject* aPanel);
   void ApplicationFocusChanged(QWidget* aOld, QWidget* aNow);
   IFontDocumentPanel* PanelForFileAction() const;
@@ -534,6 +537,10 @@ private:
   std::vector<TQueueEntry> fFilesToBeOpened;
   QTimer* tmrOpenFiles = nullptr;
   bool fWeAreOpeningAFontFile = false;
+  // A close asked for while a collection was opening (done at its end).
+  bool fCloseWhenOpened = false;
+  // Set while a panel docks behind the tab shown.
+  bool fDockBehind = false;
   bool fOpeningFontFiles = false;
   bool fDestroyingDocuments = false;
   int fTemplateCount = 0;

@@ -287,15 +287,25 @@ void TMainFormVellumcraft::LoadFontFile(const std::string& aPath, int32_t aIndex
   }
   struct TGuard {
     TMainFormVellumcraft& W;
+    bool Usable = false;
     explicit TGuard(TMainFormVellumcraft& aW) : W(aW) {
       W.BeginIgnoreControlChanges();
       W.fWeAreOpeningAFontFile = true;
       QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    ~TGuard() {
+    // A document is docked and the window is the user's while the rest
+    // opens: the cursor and the control changes are given back (no second
+    // file opens until the end).
+    void WindowUsable() {
+      if (Usable) return;
+      Usable = true;
       QApplication::restoreOverrideCursor();
-      W.fWeAreOpeningAFontFile = false;
       W.EndIgnoreControlChanges();
+    }
+    ~TGuard() {
+      if (!Usable) QApplication::restoreOverrideCursor();
+      W.fWeAreOpeningAFontFile = false;
+      if (!Usable) W.EndIgnoreControlChanges();
     }
   };
   bool project = false;
@@ -309,9 +319,9 @@ void TMainFormVellumcraft::LoadFontFile(const std::string& aPath, int32_t aIndex
       return document;
     };
     // A loaded document docked (false, with the status an error, when it
-    // could not be).
-    auto dock = [&](std::unique_ptr<TTrueTypeFontManager> aDocument) {
-      if (DockFontDocument(std::move(aDocument), false)) return true;
+    // could not be); aBehind: behind the tab shown.
+    auto dock = [&](std::unique_ptr<TTrueTypeFontManager> aDocument, bool aBehind = false) {
+      if (DockFontDocument(std::move(aDocument), false, aBehind)) return true;
       status.Error("Cannot open file " + aPath + ".");
       return false;
     };
@@ -331,8 +341,11 @@ void TMainFormVellumcraft::LoadFontFile(const std::string& aPath, int32_t aIndex
       if (aIndex >= 0) {
         open(aIndex);
       } else if (fDocumentOperations.LoadMembers) {
-        // Every member imported at once; docked in the collection's order
-        // up to the first that did not open. The rest are freed.
+        // Every member imported at once; each docked in the collection's
+        // order as soon as it and those before it have opened, up to the
+        // first that did not open (the rest are freed). The first is shown
+        // and usable while the others import behind the progress window;
+        // they dock behind it.
         std::vector<std::unique_ptr<TTrueTypeFontManager>> documents;
         std::vector<TCollectionMember> loads(members);
         for (uint32_t m = 0; m < members; ++m) {
@@ -340,10 +353,17 @@ void TMainFormVellumcraft::LoadFontFile(const std::string& aPath, int32_t aIndex
           loads[m].Document = documents.back().get();
           loads[m].Member = static_cast<int32_t>(m);
         }
-        fDocumentOperations.LoadMembers(aPath, loads);
-        for (uint32_t m = 0; m < members; ++m) {
-          status = loads[m].Status;
-          if (!status.StatusSucceeded() || !dock(std::move(documents[m]))) break;
+        bool docking = true;
+        fDocumentOperations.LoadMembers(aPath, loads, [&](TCollectionMember& aMember) {
+          if (!docking) return;
+          docking = dock(std::move(documents[static_cast<size_t>(aMember.Member)]), guard.Usable);
+          if (docking) guard.WindowUsable();
+        });
+        if (docking) {
+          for (uint32_t m = 0; m < members; ++m) {
+            status = loads[m].Status;
+            if (!status.StatusSucceeded()) break;
+          }
         }
       } else {
         for (uint32_t m = 0; m < members; ++m) {
@@ -354,6 +374,12 @@ void TMainFormVellumcraft::LoadFontFile(const std::string& aPath, int32_t aIndex
     } else {
       open(-1);
     }
+  }
+  // The window was asked to close while a collection was opening: it closes
+  // now that the opening has stopped.
+  if (fCloseWhenOpened) {
+    fCloseWhenOpened = false;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
   }
   switch (status.fResult) {
     case TActionResult::arSucceeded: AddRecentFile(aPath, aIndex, project); break;
@@ -505,7 +531,8 @@ void TMainFormVellumcraft::QueueFile(const TQueueEntry& aEntry) {
 }
 
 void TMainFormVellumcraft::tmrOpenFilesTimer() {
-  if (IgnoringControlChanges()) return;
+  // Also not while a collection opens behind its progress window.
+  if (IgnoringControlChanges() || fWeAreOpeningAFontFile) return;
   tmrOpenFiles->stop();
   fOpeningFontFiles = true;
   struct TReset {

@@ -118,9 +118,12 @@ struct TFontDocumentOperations {
   // aMember of the collection at aPath.
   std::function<TActionStatus(TTrueTypeFontManager& aDocument, const std::string& aPath, int32_t aMember)> Load;
   // Loads the members of the collection at aPath into their new documents
-  // at once (LoadCollectionMembers). Unset: Load opens them one after the
+  // at once (LoadCollectionMembers), handing each to aReady as soon as it
+  // and those before it have opened. Unset: Load opens them one after the
   // other.
-  std::function<void(const std::string& aPath, std::vector<TCollectionMember>& aMembers)> LoadMembers;
+  std::function<void(const std::string& aPath, std::vector<TCollectionMember>& aMembers,
+                     const TCollectionMemberReady& aReady)>
+      LoadMembers;
   // Writes the project to its file name; true when written.
   std::function<bool(TTrueTypeFontManager& aDocument, bool aBackup)> SaveProject;
   std::function<bool(TTrueTypeFontManager& aDocument)> ExportDesktop;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/active_form_info.h"
+#include "app/app_state.h"
 #include "app/chrome_tabs.h"
 #include "app/main_frm.h"
 #include "app/main_frm_files.h"
@@ -84,7 +85,7 @@ void ReturnMemoryAfterClose() {
 // ---- docking and tabs
 
 IFontDocumentPanel* TMainFormVellumcraft::DockFontDocument(std::unique_ptr<TTrueTypeFontManager> aDocument,
-                                                           bool aTemplate) {
+                                                           bool aTemplate, bool aBehind) {
   if (!fFontPanelFactory) return nullptr;
   IFontDocumentPanel* panel = fFontPanelFactory(*this, std::move(aDocument));
   if (!panel) return nullptr;
@@ -92,16 +93,26 @@ IFontDocumentPanel* TMainFormVellumcraft::DockFontDocument(std::unique_ptr<TTrue
   fFontPanels.push_back(panel);
   fPanelFrames.emplace_back(widget, panel->PanelFrame());
   panel->SetIsTemplate(aTemplate);
-  DockAsTabbedDoc(*widget);
-  panel->InitializePanel();
+  {
+    struct TBehind {
+      bool& Flag;
+      ~TBehind() { Flag = false; }
+    } behind{fDockBehind};
+    fDockBehind = aBehind && fDocuments->currentWidget() != nullptr;
+    DockAsTabbedDoc(*widget);
+    panel->InitializePanel();
+  }
   connect(widget, &QObject::destroyed, this, [this](QObject* aPanel) { FontPanelDestroyed(aPanel); });
-  widget->show();
+  // A panel behind the one shown shows when its tab is chosen.
+  if (fDocuments->currentWidget() == widget) widget->show();
+  // For the start-up probes: a document is on screen.
+  if (ProgramTraceEnabled()) ProgramTrace("dock: " + std::to_string(fFontPanels.size()));
   return panel;
 }
 
 void TMainFormVellumcraft::DockAsTabbedDoc(QWidget& aPanel) {
   if (fDocuments->indexOf(&aPanel) < 0) fDocuments->addWidget(&aPanel);
-  fDocuments->setCurrentWidget(&aPanel);
+  if (!fDockBehind) fDocuments->setCurrentWidget(&aPanel);
 }
 
 TChromeTab* TMainFormVellumcraft::AddDocumentTab(QWidget& aPanel) {
@@ -112,7 +123,7 @@ TChromeTab* TMainFormVellumcraft::AddDocumentTab(QWidget& aPanel) {
   const int index = ChromeTabs1->IndexOfTab(tab);
   if (ChromeTabs1->currentIndex() == index)
     ChromeTabs1ActiveTabChanged(index);
-  else
+  else if (!fDockBehind)
     ChromeTabs1->setCurrentIndex(index);
   return tab;
 }

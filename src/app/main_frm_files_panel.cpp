@@ -59,9 +59,8 @@ TFontDocumentOperations ProgramDocumentOperations() {
       aDocument.LoadFontFromCollection(aPath, aMember, status);
     return status;
   };
-  ops.LoadMembers = [](const std::string& aPath, std::vector<TCollectionMember>& aMembers) {
-    LoadCollectionMembers(aPath, aMembers);
-  };
+  ops.LoadMembers = [](const std::string& aPath, std::vector<TCollectionMember>& aMembers,
+                       const TCollectionMemberReady& aReady) { LoadCollectionMembers(aPath, aMembers, aReady); };
   ops.SaveProject = [](TTrueTypeFontManager& aDocument, bool aBackup) { return aDocument.SaveFontToProject(aBackup); };
   ops.ExportDesktop = [](TTrueTypeFontManager& aDocument) { return aDocument.ExportFontDesktop(); };
   ops.ExportWoff = [](TTrueTypeFontManager& aDocument) { return aDocument.ExportFontWoff(); };

@@ -1,10 +1,12 @@
 #pragma once
 // Opening every member of a font collection at once. The members are
 // imported together on the engine's worker threads behind one progress
-// window with one Cancel, then finished on the calling thread in the
-// collection's order, each as LoadFontFromCollection finishes a member.
+// window with one Cancel, which leaves the main window usable; each is
+// finished on the calling thread as LoadFontFromCollection finishes a
+// member, as soon as it and every member before it have been imported.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +35,15 @@ struct TCollectionMember {
 // before it keeps its success, the first member stopped is arCancelled. A
 // document whose status is not arSucceeded holds a part of a font and is
 // only fit to be freed.
-void LoadCollectionMembers(const std::string& aFileName, std::vector<TCollectionMember>& aMembers);
+//
+// aReady, when given, is called on the calling thread with each member that
+// succeeded, in the members' order, while the others are still importing
+// (the first as soon as it is imported): it may take the document (the
+// member's Document is then left to it). Without it the members are
+// finished when the last import has ended.
+using TCollectionMemberReady = std::function<void(TCollectionMember& aMember)>;
+void LoadCollectionMembers(const std::string& aFileName, std::vector<TCollectionMember>& aMembers,
+                           const TCollectionMemberReady& aReady = {});
 
 // The offset of member aIndex in the collection at the stream's position;
 // -1 with aStatus arInit when the stream holds no collection (tag, version,

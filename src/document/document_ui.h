@@ -58,6 +58,13 @@ public:
   // aStatus gets the outcome: succeeded, cancelled, or the worker's error.
   virtual void RunWorker(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string& aCaption,
                          bool aOwnedByMainWindow) = 0;
+  // As RunWorker, with a progress window owned by the main window that
+  // leaves it usable while the worker runs (its Cancel still stops the
+  // worker); the worker's synchronised calls run meanwhile. A host without
+  // such a window runs the worker as RunWorker does.
+  virtual void RunWorkerModeless(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string& aCaption) {
+    RunWorker(aStatus, aWorker, aCaption, true);
+  }
   // A path, or none when the user declines.
   virtual std::optional<std::string> AskOpenFile(const TFileQuestion& aQuestion) = 0;
   virtual std::optional<std::string> AskSaveFile(const TFileQuestion& aQuestion) = 0;

@@ -11,6 +11,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -329,10 +331,12 @@ namespace {
 
 // Imports the members of a collection together: each on a worker thread of
 // the engine into its own font container, from its own copy of the file's
-// bytes. The work method reports the members' mean progress and ends when
-// every member has; a member that fails stops the members after it (as
-// opening them in turn would not have tried them), and its failure is the
-// worker's. An abort stops every member.
+// bytes. The work method reports the members' mean progress, hands each
+// member imported to the main thread as soon as every member before it has
+// been handed (OnReady, a synchronised call), and ends when every member
+// has ended; a member that fails stops the members after it (as opening
+// them in turn would not have tried them), and its failure is the worker's.
+// An abort stops every member; those imported before it are still handed.
 class TCollectionLoadThread final : public TProgressThreadEx {
 public:
   struct TJob {
@@ -340,12 +344,16 @@ public:
     int64_t Offset = 0;
     std::unique_ptr<TOpenTypeImporter> Importer;
     std::atomic<int32_t> Percent{0};
-    bool Done = false;   // imported to its end
+    bool Done = false;    // imported to its end
     bool Ended = false;  // done, stopped or failed
   };
 
-  TCollectionLoadThread(std::vector<uint8_t> aBytes, std::vector<TJob>& aJobs, TFixGlyphNames aFix)
-      : TProgressThreadEx("TCollectionLoadThread", true), fBytes(std::move(aBytes)), fJobs(aJobs) {
+  TCollectionLoadThread(std::vector<uint8_t> aBytes, std::vector<TJob>& aJobs, TFixGlyphNames aFix,
+                        std::function<void(size_t)> aOnReady)
+      : TProgressThreadEx("TCollectionLoadThread", true),
+        fBytes(std::move(aBytes)),
+        fJobs(aJobs),
+        fOnReady(std::move(aOnReady)) {
     for (size_t i = 0; i < fJobs.size(); ++i) {
       TJob& job = fJobs[i];
       job.Importer = std::make_unique<TOpenTypeImporter>(job.Font);
@@ -366,11 +374,15 @@ protected:
       TBackgroundTasks tasks;
       for (size_t i = 0; i < fJobs.size(); ++i) tasks.Run([this, i] { Import(i); });
       while (true) {
+        bool all = false;
         {
           std::unique_lock<std::mutex> lock(fLock);
-          fChanged.wait_for(lock, std::chrono::milliseconds(100), [&] { return fEnded == fJobs.size(); });
-          if (fEnded == fJobs.size()) break;
+          fChanged.wait_for(lock, std::chrono::milliseconds(100),
+                            [&] { return fEnded == fJobs.size() || NextReady() < fJobs.size(); });
+          all = fEnded == fJobs.size();
         }
+        HandReady();
+        if (all) break;
         ReportProgress();
       }
     }
@@ -382,21 +394,42 @@ private:
   // Member aIndex is to stop: the user cancelled or a member before it failed.
   bool Stopped(size_t aIndex) const { return Aborted() || fFailed.load() < aIndex; }
 
+  // The first member not handed yet when it is imported and every member
+  // before it has been handed; else the count of members. Under fLock.
+  size_t NextReady() const {
+    return fHanded < fJobs.size() && fJobs[fHanded].Ended && fJobs[fHanded].Done ? fHanded : fJobs.size();
+  }
+
+  void HandReady() {
+    while (true) {
+      size_t next;
+      {
+        const std::lock_guard<std::mutex> guard(fLock);
+        next = NextReady();
+        if (next == fJobs.size()) return;
+        ++fHanded;
+      }
+      if (fOnReady) Synchronize([this, next] { fOnReady(next); }, "TCollectionLoadThread.Ready");
+    }
+  }
+
   void Import(size_t aIndex) {
     TJob& job = fJobs[aIndex];
     std::exception_ptr failure;
+    bool done = false;
     if (!Stopped(aIndex)) {
       try {
         TBytesStream stream(fBytes);
         stream.SetPosition(job.Offset);
         job.Importer->ImportFromStream(stream, TImportContext::Normal);
         // An import that was asked to stop returns with what it did so far.
-        job.Done = !Stopped(aIndex);
+        done = !Stopped(aIndex);
       } catch (...) {
         if (!Stopped(aIndex)) failure = std::current_exception();
       }
     }
     const std::lock_guard<std::mutex> guard(fLock);
+    job.Done = done;
     if (failure && aIndex < fFailed.load()) {
       fFailed = aIndex;
       fFailure = failure;
@@ -421,18 +454,21 @@ private:
 
   const std::vector<uint8_t> fBytes;
   std::vector<TJob>& fJobs;
+  const std::function<void(size_t)> fOnReady;
   std::atomic<size_t> fFailed{SIZE_MAX};  // the first member that failed
   std::exception_ptr fFailure;
   std::mutex fLock;
   std::condition_variable fChanged;
   size_t fEnded = 0;
+  size_t fHanded = 0;
   size_t fActivityOf = 0;
   std::string fActivity;
 };
 
 }  // namespace
 
-void LoadCollectionMembers(const std::string& aFileName, std::vector<TCollectionMember>& aMembers) {
+void LoadCollectionMembers(const std::string& aFileName, std::vector<TCollectionMember>& aMembers,
+                           const TCollectionMemberReady& aReady) {
   for (TCollectionMember& m : aMembers) m.Status.ResetStatus();
   if (aMembers.empty()) return;
   const std::string path = AbsolutePath(aFileName);
@@ -472,24 +508,29 @@ void LoadCollectionMembers(const std::string& aFileName, std::vector<TCollection
     jobs[i].Offset = offsets[i];
     jobs[i].Font = &aMembers[i].Document->FontContainer();
   }
+  // On the calling thread, in the members' order, while the others import.
+  auto ready = [&](size_t aIndex) {
+    TCollectionMember& m = aMembers[aIndex];
+    TTrueTypeFontManager& document = *m.Document;
+    FinishSfntImport(document, *jobs[aIndex].Importer);
+    document.SetFontIndex(m.Member);
+    document.Project().SetState(TVLProjectState::psProjectFromFont);
+    document.Project().SetFileName(aFileName);
+    m.Status.Success();
+    if (aReady) aReady(m);
+  };
   TActionStatus run;
   if (!jobs.empty()) {
-    TCollectionLoadThread worker(file.TakeBytes(), jobs, FixGlyphNamesOnOpen(aMembers.front().Document->AppSettings()));
-    DocumentUI().RunWorker(run, worker, TranslateSnippet(kCaptionLoadFontFile), true);
-    // In the members' order: the finished ones, then the first that is not.
+    TCollectionLoadThread worker(file.TakeBytes(), jobs, FixGlyphNamesOnOpen(aMembers.front().Document->AppSettings()),
+                                 ready);
+    DocumentUI().RunWorkerModeless(run, worker, TranslateSnippet(kCaptionLoadFontFile));
+    // After the members opened: the first that did not.
     for (size_t i = 0; i < jobs.size(); ++i) {
       TCollectionMember& m = aMembers[i];
-      if (!jobs[i].Done) {
-        m.Status = run.StatusSucceeded() ? TActionStatus{} : run;
-        if (m.Status.fResult == TActionResult::arInit) m.Status.Abort();
-        return;
-      }
-      TTrueTypeFontManager& document = *m.Document;
-      FinishSfntImport(document, *jobs[i].Importer);
-      document.SetFontIndex(m.Member);
-      document.Project().SetState(TVLProjectState::psProjectFromFont);
-      document.Project().SetFileName(aFileName);
-      m.Status.Success();
+      if (m.Status.StatusSucceeded()) continue;
+      m.Status = run.StatusSucceeded() ? TActionStatus{} : run;
+      if (m.Status.fResult == TActionResult::arInit) m.Status.Abort();
+      return;
     }
   }
   if (started < aMembers.size()) aMembers[started].Status = notFound;

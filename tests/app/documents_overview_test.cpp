@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -28,6 +29,7 @@
 #include "app/filesystem_selectfolder.h"
 #include "app/main_frm.h"
 #include "app/main_frm_files.h"
+#include "document/collection_load.h"
 #include "document/qt/document_ui_qt.h"
 #include "runtime/qt/threading_synchronize_qt.h"
 #include "document/true_type_font_manager.h"
@@ -229,6 +231,13 @@ TEST_F(OverviewDocuments, ACollectionOpenedAtOnceGivesTheTabsOfOpeningItsMembers
   EXPECT_EQ(fSettings.Recents().Fonts().Items(0)->FontIndex, -1);
 }
 
+// The progress window of a load, when one shows (it need not be modal).
+QDialog* ShownProgressWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "ProgressDialog" && w->isVisible()) return qobject_cast<QDialog*>(w);
+  return nullptr;
+}
+
 TEST_F(OverviewDocuments, CancellingACollectionStopsEveryMemberAndLeavesNothingHalfOpen) {
   TTempFolder files("vc-ttc");
   const std::string ttc = DejaVuCollection(files.Path());
@@ -240,8 +249,8 @@ TEST_F(OverviewDocuments, CancellingACollectionStopsEveryMemberAndLeavesNothingH
   QTimer press;
   press.setInterval(1);
   QObject::connect(&press, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal->objectName() != "ProgressDialog" || !modal->property("vcPressed").isNull()) return;
+    QWidget* modal = ShownProgressWindow();
+    if (!modal || !modal->property("vcPressed").isNull()) return;
     modal->setProperty("vcPressed", true);
     ++windows;
     if (auto* cancel = modal->findChild<QPushButton*>("btnCancel")) QTest::mouseClick(cancel, Qt::LeftButton);
@@ -263,6 +272,151 @@ TEST_F(OverviewDocuments, CancellingACollectionStopsEveryMemberAndLeavesNothingH
   fWindow->LoadFontFile(ttc, -1);
   EXPECT_EQ(static_cast<int>(fWindow->FontPanels().size()), Tabs().count());
   EXPECT_GE(Tabs().count(), 4);
+}
+
+// Each member of a collection docks as soon as it and those before it have
+// opened, while the progress window (not modal) goes on: the first is in
+// front and is the active document, the others dock behind it in the
+// collection's order. A damaged member keeps its message in the progress
+// window until it is closed, with the members before it docked; Cancel
+// pressed once the first member is in use keeps the members opened before.
+TEST_F(OverviewDocuments, ACollectionsMembersDockAsTheyOpenWhileTheWindowStaysUsable) {
+  TTempFolder files("vc-ttc");
+  const std::string dejavu = DejaVuCollection(files.Path());
+  const std::string damaged = files.Path() + "/damaged.ttc";
+  const std::string command = "/usr/bin/python3 '" + std::string(VC_SOURCE_DIR) +
+                              "/tests/app/oracle/make_collection.py' '" + damaged + "' 3 1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  InstallQtMainThreadSynchronizer();
+  TQtDocumentUI ui(fWindow.get());
+  // A progress window that shows an error is read and closed.
+  std::string error;
+  QTimer close;
+  close.setInterval(5);
+  QObject::connect(&close, &QTimer::timeout, [&] {
+    QDialog* progress = ShownProgressWindow();
+    auto* text = progress ? progress->findChild<QPlainTextEdit*>("memError") : nullptr;
+    if (!text || !text->isVisible() || !error.empty()) return;
+    error = text->toPlainText().toStdString();
+    QTest::mouseClick(progress->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+  });
+  close.start();
+  auto recorded = [&](const std::string& aPath) {
+    for (int i = 0; i < fSettings.Recents().Fonts().Count(); ++i)
+      if (fSettings.Recents().Fonts().Items(i)->FileName == aPath) return true;
+    return false;
+  };
+
+  struct TCase {
+    const char* Name;
+    const std::string& Path;
+    bool CancelAtFirst;
+    int MinTabs, MaxTabs;
+    const char* Error;  // in the progress window; none when empty
+    int Members;
+  };
+  const TCase cases[] = {
+      {"every member", dejavu, false, 4, 4, "", 4},
+      {"the second of three damaged", damaged, false, 1, 1, "head", 3},
+      {"cancelled once the first is docked", dejavu, true, 1, 4, "", 4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    error.clear();
+    // What the window is like as each member docks.
+    struct TSeen {
+      int32_t Member, Tabs, Current;
+      bool Progress, Modal;
+    };
+    std::vector<TSeen> seen;
+    TFontDocumentOperations operations = ProgramDocumentOperations();
+    operations.LoadMembers = [&](const std::string& aPath, std::vector<TCollectionMember>& aMembers,
+                                 const TCollectionMemberReady& aReady) {
+      LoadCollectionMembers(aPath, aMembers, [&](TCollectionMember& aMember) {
+        aReady(aMember);
+        seen.push_back({aMember.Member, Tabs().count(), Tabs().currentIndex(), ShownProgressWindow() != nullptr,
+                        QApplication::activeModalWidget() != nullptr});
+        if (aMember.Member != 0) return;
+        // The first member is the active document while the rest opens.
+        EXPECT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsFont(); }, 20000));
+        EXPECT_EQ(fWindow->ActiveFormInfo().FontManager(), fWindow->FontPanels()[0]->PanelFontManager());
+        EXPECT_NE(fWindow->windowTitle().toStdString().find(" - " + c.Path + "]"), std::string::npos);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        if (&c == &cases[0]) fWindow->grab().save(QDir::tempPath() + "/vc-collection-first-member.png");
+        if (c.CancelAtFirst) {
+          QDialog* progress = ShownProgressWindow();
+          ASSERT_NE(progress, nullptr);
+          QTest::mouseClick(progress->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+        }
+      });
+    };
+    fWindow->SetDocumentOperations(operations);
+    fWindow->LoadFontFile(c.Path, -1);
+    EXPECT_EQ(ShownProgressWindow(), nullptr);
+
+    const int tabs = Tabs().count();
+    EXPECT_GE(tabs, c.MinTabs);
+    EXPECT_LE(tabs, c.MaxTabs);
+    ASSERT_EQ(static_cast<int>(fWindow->FontPanels().size()), tabs);
+    ASSERT_EQ(static_cast<int>(seen.size()), tabs);
+    for (int i = 0; i < tabs; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(fWindow->FontPanels()[static_cast<size_t>(i)]->PanelFontManager()->FontIndex(), i);
+      // One at a time in the collection's order, behind the first, with
+      // the progress window up and no window modal.
+      EXPECT_EQ(seen[static_cast<size_t>(i)].Member, i);
+      EXPECT_EQ(seen[static_cast<size_t>(i)].Tabs, i + 1);
+      EXPECT_EQ(seen[static_cast<size_t>(i)].Current, 0);
+      EXPECT_TRUE(seen[static_cast<size_t>(i)].Progress);
+      EXPECT_FALSE(seen[static_cast<size_t>(i)].Modal);
+    }
+    EXPECT_EQ(Tabs().currentIndex(), 0);
+    if (*c.Error)
+      EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+    else
+      EXPECT_EQ(error, "");
+    // Recorded when every member opened (also when all had before Cancel).
+    EXPECT_EQ(recorded(c.Path), tabs == c.Members);
+    // The message is the progress window's; nothing else is shown.
+    EXPECT_TRUE(fMessages.Messages.empty());
+
+    fWindow->CloseAllFonts(false, true);
+    ASSERT_TRUE(WaitFor([&] { return fWindow->FontPanels().empty() && Tabs().count() == 0; }));
+    fSettings.Recents().Fonts().Remove(c.Path, -1);
+  }
+}
+
+// Closing the window while a collection opens stops the opening; the
+// window closes once it has stopped, with the members opened before.
+TEST_F(OverviewDocuments, ClosingTheWindowWhileACollectionOpensCancelsItThenCloses) {
+  TTempFolder files("vc-ttc");
+  const std::string ttc = DejaVuCollection(files.Path());
+  InstallQtMainThreadSynchronizer();
+  TQtDocumentUI ui(fWindow.get());
+  bool progressAtClose = false;
+  TFontDocumentOperations operations = ProgramDocumentOperations();
+  operations.LoadMembers = [&](const std::string& aPath, std::vector<TCollectionMember>& aMembers,
+                               const TCollectionMemberReady& aReady) {
+    LoadCollectionMembers(aPath, aMembers, [&](TCollectionMember& aMember) {
+      aReady(aMember);
+      if (aMember.Member != 0) return;
+      progressAtClose = ShownProgressWindow() != nullptr;
+      fWindow->close();
+      // Still open: the opening is being stopped.
+      EXPECT_TRUE(fWindow->isVisible());
+    });
+  };
+  fWindow->SetDocumentOperations(operations);
+  fWindow->LoadFontFile(ttc, -1);
+  EXPECT_TRUE(progressAtClose);
+  const int tabs = Tabs().count();
+  EXPECT_GE(tabs, 1);
+  for (int i = 0; i < tabs; ++i)
+    EXPECT_EQ(fWindow->FontPanels()[static_cast<size_t>(i)]->PanelFontManager()->FontIndex(), i);
+  EXPECT_TRUE(WaitFor([&] { return !fWindow->isVisible(); }, 20000));
+  EXPECT_TRUE(fWindow->FontPanels().empty());
+  // Recorded only when every member had opened before the close.
+  EXPECT_EQ(fSettings.Recents().Fonts().Count(), tabs == 4 ? 1 : 0);
 }
 
 TEST_F(OverviewDocuments, SaveProjectWritesAProjectThatReopensToTheSameFont) {

@@ -88,6 +88,10 @@ void TQtDocumentUI::RunWorker(TActionStatus& aStatus, TProgressThreadEx& aWorker
   aStatus = ExecuteWithProgressDialog(aOwnedByMainWindow ? fMainWindow.data() : nullptr, &aWorker, aCaption);
 }
 
+void TQtDocumentUI::RunWorkerModeless(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string& aCaption) {
+  aStatus = ExecuteWithProgressDialog(fMainWindow.data(), &aWorker, aCaption, false);
+}
+
 std::optional<std::string> TQtDocumentUI::AskOpenFile(const TFileQuestion& aQuestion) {
   QFileDialog dialog(fMainWindow.data());
   Prepare(dialog, aQuestion);

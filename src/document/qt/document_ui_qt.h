@@ -21,6 +21,7 @@ public:
   void Beep() override;
   void RunWorker(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string& aCaption,
                  bool aOwnedByMainWindow) override;
+  void RunWorkerModeless(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string& aCaption) override;
   std::optional<std::string> AskOpenFile(const TFileQuestion& aQuestion) override;
   std::optional<std::string> AskSaveFile(const TFileQuestion& aQuestion) override;
   std::optional<std::string> AskFolder(const TFileQuestion& aQuestion) override;

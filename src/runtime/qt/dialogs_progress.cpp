@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QStackedLayout>
@@ -264,12 +265,25 @@ void TProgressDialog::done(int aResult) {
   TQMBaseDialog::done(aResult);
 }
 
-TActionStatus ExecuteWithProgressDialog(QWidget* aOwner, TProgressThreadEx* aThread, const std::string& aCaption) {
+TActionStatus ExecuteWithProgressDialog(QWidget* aOwner, TProgressThreadEx* aThread, const std::string& aCaption,
+                                        bool aModal) {
   TActionStatus status;
   {
     TProgressDialog dialog(aOwner, TApplicationProgressManager::Instance(), aThread);
     dialog.setWindowTitle(ToQt(aCaption));
-    dialog.exec();
+    if (aModal) {
+      dialog.exec();
+    } else {
+      QEventLoop loop;
+      bool closed = false;
+      QObject::connect(&dialog, &QDialog::finished, &loop, [&] {
+        closed = true;
+        loop.quit();
+      });
+      dialog.setWindowModality(Qt::NonModal);
+      dialog.show();
+      if (!closed) loop.exec();
+    }
   }
   switch (aThread->FinishedState()) {
     case TProgressThreadState::tfCompleted: status.Success(); break;

@@ -84,7 +84,9 @@ private:
 // Shows the dialog modally for a worker created suspended by the caller (and
 // freed by it afterwards) and maps the outcome: completed → Success, aborted
 // → Abort (also a worker cancelled before its work began), error → Failed,
-// still busy → ResetStatus.
-TActionStatus ExecuteWithProgressDialog(QWidget* aOwner, TProgressThreadEx* aThread, const std::string& aCaption);
+// still busy → ResetStatus. Not aModal: the dialog leaves the other windows
+// usable and the call returns when it has closed.
+TActionStatus ExecuteWithProgressDialog(QWidget* aOwner, TProgressThreadEx* aThread, const std::string& aCaption,
+                                        bool aModal = true);
 
 }  // namespace vc
