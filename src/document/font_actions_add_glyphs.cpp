@@ -119,7 +119,7 @@ void TActionFontAddGlyphs::RemoveCreated(const std::vector<TGlyphContainer*>& aC
   }
   if (TSelectedGlyphList* selection = SelectedGlyphList()) {
     selection->Clear();
-    for (int32_t i = 0; i < aKept.Count(); ++i) selection->SetSelected(aKept[i], true);
+    selection->Include(aKept.Items());
   }
 }
 

@@ -15,6 +15,8 @@
 //   stAllLayers) a Boolean included and the action's glyph or layer data.
 
 #include <exception>
+#include <numeric>
+#include <vector>
 
 #include "document/document_ui.h"
 #include "document/font_actions_component_flags.h"
@@ -145,12 +147,22 @@ bool TTrueTypeFontManager::PerformSelectionAction(TActionBase& aAction) {
   aAction.SetAuxiliaryLayer(fAuxiliaryLayer);
   aAction.SetEditAcrossLayers(AppSettings().EditAcrossLayers);
 
+  // The hinting walk's marks of an earlier step go; only glyphs that
+  // entered a state since the last reset can hold them (every glyph when
+  // the font cannot tell).
   TFontContainer& font = *fFontContainer;
-  for (int32_t g = 0; g < font.Count(); ++g) {
-    TGlyphLayers& layers = *font.Items(g)->Layers();
+  std::vector<TGlyphContainer*> walked;
+  const bool narrow = font.GlyphsWithStates(walked);
+  auto clearMarks = [](TGlyphContainer& aGlyph) {
+    TGlyphLayers& layers = *aGlyph.Layers();
     for (int32_t i = 0; i < layers.Count(); ++i)
       layers[i]->DoStateChange(
           {}, {TLayerState::lsCustom, TLayerState::lsRemoveHinting, TLayerState::lsHasMemberRemoveHinting});
+  };
+  if (narrow) {
+    for (TGlyphContainer* glyph : walked) clearMarks(*glyph);
+  } else {
+    for (int32_t g = 0; g < font.Count(); ++g) clearMarks(*font.Items(g));
   }
 
   bool goOn = true;
@@ -259,10 +271,23 @@ bool TTrueTypeFontManager::PerformSelectionAction(TActionBase& aAction) {
     }
 
     phase = TPhase::Hinting;
-    for (int32_t g = 0; g < font.Count(); ++g) font.Items(g)->Layers()->SetHasMemberRemoveHinting();
+    // The layers to lose their instructions: those the step marked and
+    // those placing one of them, directly or through others. Only glyphs
+    // that entered a state can hold the step's marks, and only they and
+    // the glyphs placing them need the walk (every glyph when the font
+    // cannot tell).
+    std::vector<TGlyphContainer*> marked;
+    std::vector<int32_t> walk;  // by glyph index
+    if (narrow && font.GlyphsWithStates(marked) && font.GlyphsPlacing(marked, walked)) {
+      for (const TGlyphContainer* glyph : walked) walk.push_back(glyph->GlyphIndex());
+    } else {
+      walk.resize(static_cast<size_t>(font.Count()));
+      std::iota(walk.begin(), walk.end(), 0);
+    }
+    for (const int32_t g : walk) font.Items(g)->Layers()->SetHasMemberRemoveHinting();
     WriteInt32(hinting, 0);
     hintingComplete = hinting.Position();
-    for (int32_t g = 0; g < font.Count(); ++g) {
+    for (const int32_t g : walk) {
       TGlyphLayers& layers = *font.Items(g)->Layers();
       for (int32_t i = 0; i < layers.Count(); ++i) {
         TGlyphLayerNew* layer = layers[i];

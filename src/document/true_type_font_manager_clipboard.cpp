@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "document/clipboard_access.h"
 #include "document/clipboard_import_slots.h"
@@ -119,15 +120,16 @@ bool TTrueTypeFontManager::LoadSelectionFromClipboardStream(TStream& aStream, TS
     ShowClipboardUnsupportedVersion();
     return false;
   }
-  TSelectedGlyphList read;
+  std::vector<int32_t> read;
   bool valid = aStream.Remaining() >= 4;
   if (valid) {
     const int32_t count = ReadInt32(aStream);
     valid = count >= 0 && int64_t(count) * 4 <= aStream.Remaining();
+    if (valid) read.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; valid && i < count; ++i) {
       const int32_t index = ReadInt32(aStream);
       valid = fFontContainer->ValidGlyphId(index);
-      if (valid) read.SetSelected(index, true);
+      if (valid) read.push_back(index);
     }
   }
   if (!valid) {
@@ -135,7 +137,7 @@ bool TTrueTypeFontManager::LoadSelectionFromClipboardStream(TStream& aStream, TS
     return false;
   }
   aGlyphs.Clear();
-  for (int32_t i = 0; i < read.Count(); ++i) aGlyphs.SetSelected(read.Items(i), true);
+  aGlyphs.Include(read);
   return true;
 }
 

@@ -29,7 +29,7 @@ std::vector<int32_t> TTrueTypeFontManager::PerformCompleteCompositesInTransform(
                                                                                 const std::vector<int32_t>& aGlyphs) {
   auto action = CompleteCompositesAction(*this, aAction);
   TSelectedGlyphList glyphs;
-  for (int32_t g : aGlyphs) glyphs.SetSelected(g, true);
+  glyphs.Include(aGlyphs);
   action->SetSelectedGlyphList(&glyphs);
   action->PerformCompleteCompositesNew();
   std::vector<int32_t> changed;

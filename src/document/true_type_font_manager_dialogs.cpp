@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "document/document_forms.h"
@@ -207,30 +208,31 @@ bool TTrueTypeFontManager::ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFe
   // anything is recorded).
   aFontChanges.CheckFits(*fFontContainer);
   TFontMasters& masters = fFontContainer->FontMasters();
-  TSelectedGlyphList glyphs;
+  std::vector<int32_t> named;  // the glyphs the changes name, any order
   bool fontWide = false;
   std::vector<TFontMaster*> adopted;
+  std::unordered_set<const TFontMaster*> listed;
   using K = TCompilerFontChangeKind;
   for (const TCompilerFontChange& change : aFontChanges.Entries()) {
     switch (change.Kind) {
       case K::fcGlyphName:
       case K::fcGlyphType:
       case K::fcLigatureCount:
-        glyphs.SetSelected(change.Glyph->GlyphIndex(), true);
+        named.push_back(change.Glyph->GlyphIndex());
         break;
       case K::fcGlyphTypesAuto:
-        for (int32_t g = 0; g < fFontContainer->Count(); ++g) glyphs.SetSelected(g, true);
+        for (int32_t g = 0; g < fFontContainer->Count(); ++g) named.push_back(g);
         break;
       case K::fcAddMaster:
         // A master already listed stays as it is.
-        if (masters.IsDetached(change.Master) &&
-            std::find(adopted.begin(), adopted.end(), change.Master) == adopted.end())
-          adopted.push_back(change.Master);
+        if (masters.IsDetached(change.Master) && listed.insert(change.Master).second) adopted.push_back(change.Master);
         break;
       default:
         fontWide = true;
     }
   }
+  TSelectedGlyphList glyphs;
+  glyphs.Include(named);
   InUndoGroup(*this, "OpenType Designer Changes", [&] {
     // Undone last first: the set, then the masters brought in, then the
     // values that were there before (which the masters' metrics start from).

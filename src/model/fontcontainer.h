@@ -519,6 +519,15 @@ public:
   // How many glyphs the end of the last dispatching bracket visited in its
   // pass over the glyphs' states (every glyph when it could not narrow).
   size_t LastBracketVisitCount() const { return fLastVisitCount; }
+  // For a walk over what may hold states without visiting every glyph: the
+  // glyphs that entered a state since the states were last reset, by glyph
+  // index. False when the font does not know them (any glyph may hold one).
+  bool GlyphsWithStates(std::vector<TGlyphContainer*>& aGlyphs) const;
+  // aGlyphs with every glyph that places one of them, directly or through
+  // others (a superset: also glyphs that placed one until an edit not
+  // ended yet), by glyph index. False when only a walk over every glyph
+  // can tell.
+  bool GlyphsPlacing(const std::vector<TGlyphContainer*>& aGlyphs, std::vector<TGlyphContainer*>& aResult) const;
   // The deleted-glyph and deleted-character lists of the open bracket; null
   // outside brackets.
   TGlyphListEx* DeletedGlyphList() const { return fDeletedGlyphList.get(); }

@@ -249,6 +249,41 @@ std::vector<TGlyphContainer*> TFontContainer::TouchedDependants(bool aFormulas) 
   return result;
 }
 
+bool TFontContainer::GlyphsWithStates(std::vector<TGlyphContainer*>& aGlyphs) const {
+  aGlyphs.clear();
+  if (fTouchedAll.load(std::memory_order_relaxed) || !fDependants || !fDependants->Valid || fDirtyGlyphIndexes)
+    return false;
+  aGlyphs.assign(fTouched.begin(), fTouched.end());
+  aGlyphs.insert(aGlyphs.end(), fDependants->MarkedOnlyGlyphs.begin(), fDependants->MarkedOnlyGlyphs.end());
+  SortUnique(aGlyphs);
+  SortByIndex(aGlyphs);
+  return true;
+}
+
+bool TFontContainer::GlyphsPlacing(const std::vector<TGlyphContainer*>& aGlyphs,
+                                   std::vector<TGlyphContainer*>& aResult) const {
+  aResult.clear();
+  if (fTouchedAll.load(std::memory_order_relaxed) || !fDependants || !fDependants->Valid || fDirtyGlyphIndexes)
+    return false;
+  // The index knows what every glyph placed at its last update; a glyph
+  // touched since may place others now, so it is taken as a placer too
+  // (the walk then looks at what it places).
+  aResult.assign(aGlyphs.begin(), aGlyphs.end());
+  aResult.insert(aResult.end(), fTouched.begin() + static_cast<std::ptrdiff_t>(fTouchedIndexed), fTouched.end());
+  std::unordered_set<const TGlyphContainer*> seen;
+  size_t kept = 0;
+  for (TGlyphContainer* g : aResult)
+    if (seen.insert(g).second) aResult[kept++] = g;
+  aResult.resize(kept);
+  const TGlyphDependants& index = *fDependants;
+  for (size_t i = 0; i < aResult.size(); ++i)
+    if (auto found = index.UsedBy.find(aResult[i]); found != index.UsedBy.end())
+      for (TGlyphContainer* placer : found->second)
+        if (seen.insert(placer).second) aResult.push_back(placer);
+  SortByIndex(aResult);
+  return true;
+}
+
 void TFontContainer::RebuildDependants() {
   if (!fDependants) fDependants = std::make_unique<TGlyphDependants>();
   TGlyphDependants& index = *fDependants;

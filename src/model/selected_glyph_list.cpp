@@ -1,6 +1,7 @@
 #include "model/selected_glyph_list.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 #include "runtime/streams_stream.h"
@@ -35,6 +36,26 @@ void TSelectedGlyphList::SetSelected(int32_t aGlyphIndex, bool aValue) {
     fIntegerList.Insert(position, aGlyphIndex);
 }
 
+void TSelectedGlyphList::Include(const std::vector<int32_t>& aGlyphIndexes) {
+  if (aGlyphIndexes.empty()) return;
+  EnsureSorted();
+  std::vector<int32_t> added(aGlyphIndexes);
+  std::sort(added.begin(), added.end());
+  const std::vector<int32_t>& items = fIntegerList.Items();
+  std::vector<int32_t> merged;
+  merged.reserve(items.size() + added.size());
+  std::set_union(items.begin(), items.end(), added.begin(), std::unique(added.begin(), added.end()),
+                 std::back_inserter(merged));
+  Replace(merged);
+}
+
+void TSelectedGlyphList::Replace(const std::vector<int32_t>& aAscending) {
+  TIntegerList list;
+  for (int32_t glyphIndex : aAscending) list.Add(glyphIndex);
+  fIntegerList.Assign(list);
+  fSorted = true;
+}
+
 void TSelectedGlyphList::SelectSingleGlyph(int32_t aGlyphIndex) {
   Clear();
   SetSelected(aGlyphIndex, true);
@@ -50,7 +71,15 @@ void TSelectedGlyphList::Exclude(const TSelectedGlyphList& aSource) {
     Clear();
     return;
   }
-  for (int32_t glyphIndex : aSource.fIntegerList.Items()) SetSelected(glyphIndex, false);
+  // One pass over both, not one search and removal for each.
+  EnsureSorted();
+  aSource.EnsureSorted();
+  const std::vector<int32_t>& items = fIntegerList.Items();
+  const std::vector<int32_t>& removed = aSource.fIntegerList.Items();
+  std::vector<int32_t> kept;
+  kept.reserve(items.size());
+  std::set_difference(items.begin(), items.end(), removed.begin(), removed.end(), std::back_inserter(kept));
+  if (kept.size() != items.size()) Replace(kept);
 }
 
 void TSelectedGlyphList::DeleteLast(int32_t aCount) {

@@ -35,6 +35,9 @@ public:
   // Selecting a selected glyph or deselecting an unselected one changes
   // nothing.
   void SetSelected(int32_t aGlyphIndex, bool aValue);
+  // Selects every index of aGlyphIndexes (any order, repeats allowed) in
+  // one pass; the list is ascending afterwards.
+  void Include(const std::vector<int32_t>& aGlyphIndexes);
   // Makes aGlyphIndex the only selected glyph.
   void SelectSingleGlyph(int32_t aGlyphIndex);
   void Clear();
@@ -53,6 +56,8 @@ public:
   void SaveToStream(TStream& aStream) const;
 
 private:
+  // The list becomes aAscending (ascending, without repeats).
+  void Replace(const std::vector<int32_t>& aAscending);
   // Sorts the list when it is not known to be ascending.
   void EnsureSorted() const;
   // Binary search in the sorted list: true when found; aPosition is the

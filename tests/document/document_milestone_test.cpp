@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -83,6 +85,94 @@ TEST_F(DocumentMilestone, MovingOnePointOfAIsOneStepWithItsDependentsHinting) {
   doc.PerformRedo(1);
   for (const auto& [name, bytes] : instructionsNow()) EXPECT_TRUE(bytes.empty()) << name;
   EXPECT_TRUE(Snapshot(font, doc.SelectedGlyphList()) == after);
+}
+
+// The step's walk for the instructions to take visits the glyphs that hold
+// a state and those placing them; it takes what the walk over every glyph
+// takes (the same record), also inside an open bracket where a glyph has
+// just come to place the moved one.
+TEST_F(DocumentMilestone, TheStepTakesTheInstructionsTheWalkOverEveryGlyphTakes) {
+  VC_REQUIRE_FILE(kDejaVuSans);
+  struct TStep {
+    std::vector<uint8_t> Record;
+    std::vector<std::string> Taken;  // glyphs whose instructions went, by name
+    bool KnewStates = false;         // the font could name its glyphs with states
+  };
+  // One move of a point of "A" in a freshly opened font; aBefore runs in an
+  // open bracket before it; aEverything: a font-wide change first.
+  auto step = [&](const std::function<void(TFontContainer&)>& aBefore, bool aEverything) {
+    TTrueTypeFontManager doc;
+    TFontContainer& font = doc.FontContainer();
+    {
+      TOpenTypeImporter importer(&font);
+      importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+      importer.ImportFromFile(kDejaVuSans);
+    }
+    font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
+    // Settled as after the first edit of the opened font.
+    font.BeginUpdate();
+    font.FontOptionsChanged();
+    font.EndUpdate(true);
+    std::vector<std::vector<uint8_t>> hinting;
+    for (TGlyphContainer* g : font.List()) hinting.push_back(Instructions(*g->Layers()->DefaultMaster()));
+    TGlyphContainer* a = GlyphByName(font, "A");
+    font.BeginUpdate();
+    if (aBefore) aBefore(font);
+    if (aEverything) font.FontOptionsChanged();
+    TStep result;
+    std::vector<TGlyphContainer*> states;
+    result.KnewStates = font.GlyphsWithStates(states);
+    doc.SetSelectedGlyph(*a);
+    TGlyphLayerNew& layer = *a->Layers()->DefaultMaster();
+    layer.GetSelection().ClearSelections();
+    layer.GetSelection().AddPointSelection(0, 0);
+    TActionOutlineMovePoints move(&font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
+    move.fOffset = {10, 0};
+    EXPECT_TRUE(doc.PerformSelectionAction(move));
+    font.EndUpdate(true);
+    result.Record = NewestUndoRecord(doc);
+    for (int32_t g = 0; g < font.Count(); ++g)
+      if (!hinting[size_t(g)].empty() && Instructions(*font.Items(g)->Layers()->DefaultMaster()).empty())
+        result.Taken.push_back(font.Items(g)->Name());
+    std::sort(result.Taken.begin(), result.Taken.end());
+    return result;
+  };
+  const TOracleResult dump = RunOracleCached("document/oracle/dependent_instructions.py", {kDejaVuSans, "A"});
+  ASSERT_EQ(dump.Status, 0);
+  std::vector<std::string> dependants;
+  for (const auto& [name, hex] : nlohmann::json::parse(dump.Output).items())
+    if (!hex.get<std::string>().empty()) dependants.push_back(name);
+  std::vector<std::string> withB = dependants;
+  withB.push_back("B");
+  std::sort(dependants.begin(), dependants.end());
+  std::sort(withB.begin(), withB.end());
+
+  struct TCase {
+    const char* Name;
+    std::function<void(TFontContainer&)> Before;
+    const std::vector<std::string>& Taken;
+  };
+  const TCase cases[] = {
+      {"a move alone", nullptr, dependants},
+      {"B placing A since an edit in the open bracket",
+       [](TFontContainer& f) {
+         TOutlineBase& b = GlyphByName(f, "B")->Layers()->DefaultMaster()->Outline();
+         b.AddGlyphMember(GlyphByName(f, "A"));
+         b.Changed();
+       },
+       withB},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TStep narrow = step(c.Before, false);
+    const TStep everything = step(c.Before, true);
+    EXPECT_TRUE(narrow.KnewStates);
+    EXPECT_FALSE(everything.KnewStates);
+    EXPECT_EQ(narrow.Taken, c.Taken);
+    EXPECT_EQ(everything.Taken, c.Taken);
+    EXPECT_TRUE(narrow.Record == everything.Record);
+    EXPECT_EQ(ParseRecord(narrow.Record).Hinting.size(), c.Taken.size());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
 #include "fontdata/font_stream_helpers.h"
 
 namespace vc {
@@ -75,6 +80,57 @@ TEST(SelectedGlyphList, StreamKeepsTheStoredOrderUntilTheFirstSearch) {
     TBytesStream bad(bytes);
     EXPECT_THROW(list.LoadFromStream(bad), EReadException);
     EXPECT_EQ(Items(list), (std::vector<int32_t>{3, 7, 9}));
+  }
+}
+
+// Include and Exclude of many glyphs at once give the set of selecting or
+// deselecting each (a std::set here), also on a list still in a stored
+// order (unsorted) and with repeats; a large font's selection is one pass.
+TEST(SelectedGlyphList, ManyAtOnceGiveTheSetOfOneByOne) {
+  std::mt19937 random(179);
+  struct TCase {
+    const char* Name;
+    int32_t Glyphs;   // indexes drawn below this
+    int32_t Start;    // drawn for the selection before, stored shuffled
+    int32_t Changed;  // drawn to include, then drawn to exclude
+  };
+  const TCase cases[] = {
+      {"nothing to add or take", 10, 4, 0},
+      {"a few with repeats", 12, 5, 9},
+      {"most of a large font", 65535, 20000, 60000},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto draw = [&](int32_t aCount) {
+      std::vector<int32_t> values;
+      std::uniform_int_distribution<int32_t> pick(0, c.Glyphs - 1);
+      for (int32_t i = 0; i < aCount; ++i) values.push_back(pick(random));
+      return values;
+    };
+    const std::vector<int32_t> drawn = draw(c.Start);
+    std::set<int32_t> expected(drawn.begin(), drawn.end());
+    std::vector<int32_t> start(expected.begin(), expected.end());
+    std::shuffle(start.begin(), start.end(), random);
+    TMemoryStream stored;
+    WriteInt32(stored, int32_t(start.size()));
+    for (int32_t v : start) WriteInt32(stored, v);
+    TSelectedGlyphList list;
+    TBytesStream in(stored.Bytes());
+    list.LoadFromStream(in);
+    ASSERT_EQ(Items(list), start);
+
+    const std::vector<int32_t> added = draw(c.Changed);
+    list.Include(added);
+    expected.insert(added.begin(), added.end());
+    EXPECT_EQ(Items(list), std::vector<int32_t>(expected.begin(), expected.end()));
+
+    TSelectedGlyphList removed;
+    const std::vector<int32_t> taken = draw(c.Changed);
+    removed.Include(taken);
+    for (int32_t g : taken) expected.erase(g);
+    list.Exclude(removed);
+    EXPECT_EQ(Items(list), std::vector<int32_t>(expected.begin(), expected.end()));
+    for (int32_t g : taken) EXPECT_FALSE(list.GetSelected(g));
   }
 }
 
