@@ -2,12 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <vector>
 
 #include "fontdata/font_data_types_geometry.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otspec_features.h"
 #include "layout/shaping/otlf_shapingengine.h"
+#include "layout/shaping/otlf_shapingengine_segment.h"
+#include "fontdata/opentype_script_tags.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "outline/glyph_layer_new.h"
+#include "outline/glyph_layers.h"
+#include "outline/outline_metrics.h"
+#include "runtime/parallel_for.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 namespace {
@@ -31,8 +42,57 @@ TScriptLanguageInfo GetScriptLanguageInfo(TOpenTypeFeatureSet& aFeatureSet, int 
   return info;
 }
 
+namespace {
+
+// Whether a segment may draw from the run's random generator: 'rand'
+// takes a random alternate, and so does every alternate lookup asked for
+// alternate -1. Serially the draws follow the segments in order.
+bool MayDrawRandom(TOpenTypeFeatureSet& aFeatureSet, int aAlternateIndex) {
+  if (aAlternateIndex == -1) return true;
+  const TOpenTypeFeatureTagRec rand(MakeOTTag('r', 'a', 'n', 'd'));
+  return aFeatureSet.Features().FindByTag(rand) || aFeatureSet.VarFeatures().FindByTag(rand);
+}
+
+// Settles on the calling thread what shaping fills lazily on the font for
+// aRun's layers, so that worker threads only read it: each glyph's
+// outline boxes (its side bearing, read when a glyph enters a segment)
+// and the run's glyph-class flag. False when some glyph would need an
+// interpolated layer for one of them: those are made on the glyph's
+// shared interpolator, so such a run is shaped serially.
+bool SettleForThreads(TGlyphRun& aRun) {
+  TFontContainer* font = aRun.FontContainer();
+  if (!font) return false;
+  std::vector<TBaseLayer*> layers;
+  for (int32_t s = 0; s < aRun.Count(); ++s) {
+    TBaseLayer* layer = aRun.Items(s)->LayerInstance().Layer();
+    if (!layer || !layer->Enabled()) return false;
+    if (std::find(layers.begin(), layers.end(), layer) == layers.end()) layers.push_back(layer);
+  }
+  for (TGlyphContainer* glyph : font->List()) {
+    TGlyphLayers* stack = glyph->Layers();
+    if (!stack || stack->Count() == 0) continue;
+    for (TBaseLayer* layer : layers) {
+      TGlyphLayerMaster* own = stack->FindByLayer(layer);
+      if (!own) return false;
+      own->Metrics().IntValueLSB();
+    }
+  }
+  aRun.FontHasGlyphClasses();
+  return true;
+}
+
+}  // namespace
+
+bool SettleRunForThreadedShaping(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aRun, int aAlternateIndex) {
+  if (aRun.Count() < 2 || aRun.Traced() || MayDrawRandom(aFeatureSet, aAlternateIndex)) return false;
+  int64_t glyphs = 0;
+  for (int32_t s = 0; s < aRun.Count(); ++s) glyphs += aRun.Items(s)->Count();
+  return glyphs >= kThreadedShapingGlyphs && SettleForThreads(aRun);
+}
+
 void ShapePreviewRun(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aRun, const TScriptLanguageInfo& aInfo,
-                     const TOpenTypeFeatureTagRecList* aTags, int aAlternateIndex, bool aLayoutMode) {
+                     const TOpenTypeFeatureTagRecList* aTags, int aAlternateIndex, bool aLayoutMode,
+                     size_t aMaxThreads) {
   // The preview's list holds the checked features: in layout mode a
   // default-on feature left out of it is switched off.
   TOpenTypeFeatureTagRecList off;
@@ -42,15 +102,33 @@ void ShapePreviewRun(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aRun, const TS
     for (const TOpenTypeFeatureTagRec& tag : defaults)
       if (!aTags->Contains(tag)) off.Add(tag);
   }
-  for (int32_t s = 0; s < aRun.Count(); ++s) {
-    for (const TOpenTypeFeatureTagRec& tag : off) aRun.Items(s)->FeatureTagsExclude().AddFeature(tag);
+  const auto shape = [&](size_t aSegment) {
+    TScriptSegment& segment = *aRun.Items(static_cast<int32_t>(aSegment));
+    for (const TOpenTypeFeatureTagRec& tag : off) segment.FeatureTagsExclude().AddFeature(tag);
     TOpenTypeFeatureTagRecList copy;
     if (aTags) copy.Assign(*aTags);
     if (aInfo.IsSet())
-      aFeatureSet.ApplyToRunSL(aInfo.Script, aInfo.Language, *aRun.Items(s), copy, aAlternateIndex, aLayoutMode);
+      aFeatureSet.ApplyToRunSL(aInfo.Script, aInfo.Language, segment, copy, aAlternateIndex, aLayoutMode);
     else
-      aFeatureSet.ApplyToRun(*aRun.Items(s), copy, aAlternateIndex, aLayoutMode);
+      aFeatureSet.ApplyToRun(segment, copy, aAlternateIndex, aLayoutMode);
+  };
+  const size_t segments = static_cast<size_t>(aRun.Count());
+  if (aMaxThreads <= 1 || !SettleRunForThreadedShaping(aFeatureSet, aRun, aAlternateIndex)) {
+    for (size_t s = 0; s < segments; ++s) shape(s);
+    return;
   }
+  // Each segment's own error, so that the first one in text order passes on
+  // as it would serially.
+  std::vector<std::exception_ptr> errors(segments);
+  ParallelForEachIndex(segments, 1, aMaxThreads, [&](size_t aSegment) {
+    try {
+      shape(aSegment);
+    } catch (...) {
+      errors[aSegment] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
 }
 
 bool ApplyPreviewFeaturePreset(int aIndex, TOpenTypeFeatureTagRecList& aTags, bool aLayoutMode) {

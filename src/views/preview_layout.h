@@ -3,6 +3,8 @@
 // and the OpenType designer's): the script and language chosen in the two
 // boxes, the picture's margins and its vertical scroll range.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "layout/otlf_featureset_helpers.h"
@@ -26,8 +28,26 @@ TScriptLanguageInfo GetScriptLanguageInfo(TOpenTypeFeatureSet& aFeatureSet, int 
 // alternate index and the layout mode. In layout mode aTags is the list of
 // checked features: the default-on features it leaves out are switched off
 // (added to each segment's excluded features). Shaping errors pass on.
+//
+// A page of text (at least kThreadedShapingGlyphs glyphs in two segments or
+// more) is shaped on up to aMaxThreads worker threads, segment by segment:
+// each segment is independent of the others and written by one thread
+// only, so the glyphs, positions and links are those of the serial run.
+// The run stays serial when it is traced (the trace numbers its nodes in
+// order), when a segment may draw from the run's random generator (a
+// 'rand' feature in the set, or aAlternateIndex -1), or when some glyph has
+// no layer of its own for a segment's layer (the interpolated layers are
+// made on the glyph's shared interpolator). Before the threads start, the
+// calling thread settles what shaping reads lazily of the font: every
+// glyph's outline boxes at the segments' layers and the run's glyph-class
+// flag. Of several failing segments, the error of the first passes on.
+inline constexpr int32_t kThreadedShapingGlyphs = 512;
+// Whether ShapePreviewRun shapes the prepared aRun on threads (the rules
+// above); when it does, what the threads read lazily is settled first.
+bool SettleRunForThreadedShaping(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aRun, int aAlternateIndex);
 void ShapePreviewRun(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aRun, const TScriptLanguageInfo& aInfo,
-                     const TOpenTypeFeatureTagRecList* aTags, int aAlternateIndex, bool aLayoutMode);
+                     const TOpenTypeFeatureTagRecList* aTags, int aAlternateIndex, bool aLayoutMode,
+                     size_t aMaxThreads = SIZE_MAX);
 
 // The preview's feature presets, as its feature box lists them: 0 Custom
 // (aTags kept), 1 Default (the default-on features, shaped in layout
