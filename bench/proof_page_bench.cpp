@@ -113,6 +113,10 @@ const char kArabicLine[] =
 BENCHMARK_CAPTURE(ProofPage, DejaVuSansMixedPage60Lines, "dejavu/DejaVuSans.ttf", kMixedLine, 60)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
+// Just over the glyphs from which the preview uses threads in this font.
+BENCHMARK_CAPTURE(ProofPage, DejaVuSansMixedPage32Lines, "dejavu/DejaVuSans.ttf", kMixedLine, 32)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(31);
 BENCHMARK_CAPTURE(ProofPage, NotoNaskhArabicPage60Lines, "noto/NotoNaskhArabic-Regular.ttf", kArabicLine, 60)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);

@@ -103,7 +103,8 @@ bool SettleRunForThreadedShaping(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aR
   if (aRun.Count() < 2 || aRun.Traced() || MayDrawRandom(aFeatureSet, aAlternateIndex)) return false;
   int64_t glyphs = 0;
   for (int32_t s = 0; s < aRun.Count(); ++s) glyphs += aRun.Items(s)->Count();
-  return glyphs >= kThreadedShapingGlyphs && SettleForThreads(aRun);
+  const int64_t fontGlyphs = aRun.FontContainer() ? aRun.FontContainer()->Count() : 0;
+  return glyphs >= std::max<int64_t>(kThreadedShapingGlyphs, fontGlyphs / 2) && SettleForThreads(aRun);
 }
 
 void ShapePreviewRun(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aRun, const TScriptLanguageInfo& aInfo,

@@ -61,7 +61,7 @@ const TPageCase kPages[] = {
      "\xD7\x91\xD6\xBC\xD6\xB8\xD7\xA8\xD6\xB8\xD7\x90 abc \xD7\x90\xD6\xB1\xD7\x9C\xD6\xB9\xD7\x94\xD6\xB4\xD7\x99\xD7\x9D\n"},
 };
 
-constexpr int kLinesOnAPage = 24;
+constexpr int kLinesOnAPage = 48;
 
 std::string PageText(const TPageCase& aCase) {
   std::string text;
