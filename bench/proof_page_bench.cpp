@@ -5,7 +5,8 @@
 // threaded_cpu_s (medians, with _min/_max), ratio_wall and ratio_cpu
 // (threaded / serial per round, medians: below 1 the threads are faster in
 // wall time; CPU counts every thread), glyphs and segments of the page,
-// load1. The threaded time includes settling the font for the threads.
+// load1. The threaded time includes settling the font for the threads,
+// which settle_wall_s times alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -18,7 +19,6 @@
 #include "bench_import.h"
 #include "bench_paired_runs.h"
 #include "bench_peer_process.h"
-#include "fontdata/smart_text.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otspec_features.h"
 #include "layout/shaping/otlf_shapingengine.h"
@@ -48,9 +48,7 @@ vc::TFontContainer* Font(const std::string& aPath) {
 vc::bench::TSeconds ShapePage(vc::TFontContainer& aFont, const std::string& aText, size_t aThreads,
                               int64_t& aGlyphs, int32_t& aSegments) {
   vc::TGlyphRun run(&aFont);
-  vc::TSmartText text;
-  text.SetText(aText);
-  run.AddSmartText(text, aFont.FontMasters().DefaultMaster());
+  run.AddText(aText, nullptr, aFont.FontMasters().DefaultMaster());
   run.Prepare(0);
   vc::TOpenTypeFeatureTagRecList tags;
   tags.AddDefaultFeatures();
@@ -67,6 +65,7 @@ void ProofPage(benchmark::State& state, const char* aFont, const char* aLine, in
   std::string page;
   for (int i = 0; i < aLines; ++i) page += aLine;
   vc::bench::TTimes serial, threaded;
+  std::vector<double> settle;
   int64_t glyphs = 0;
   int32_t segments = 0;
   size_t round = 0;
@@ -78,8 +77,14 @@ void ProofPage(benchmark::State& state, const char* aFont, const char* aLine, in
       times.Wall.push_back(s.Wall);
       times.Cpu.push_back(s.Cpu);
     }
+    // What settling the font for the threads costs of the threaded time.
+    vc::TGlyphRun run(font);
+    run.AddText(page, nullptr, font->FontMasters().DefaultMaster());
+    run.Prepare(0);
+    settle.push_back(vc::bench::TimeOnce([&] { vc::SettleRunForThreadedShaping(font->FeatureSet(), run, 0); }).Wall);
     ++round;
   }
+  vc::bench::PutSeries(state, "settle_wall_s", settle);
   vc::bench::PutSeries(state, "serial_wall_s", serial.Wall);
   vc::bench::PutSeries(state, "serial_cpu_s", serial.Cpu);
   vc::bench::PutSeries(state, "threaded_wall_s", threaded.Wall);
@@ -108,6 +113,10 @@ const char kArabicLine[] =
 BENCHMARK_CAPTURE(ProofPage, DejaVuSansMixedPage60Lines, "dejavu/DejaVuSans.ttf", kMixedLine, 60)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
+// Just over the glyphs from which the preview uses threads in this font.
+BENCHMARK_CAPTURE(ProofPage, DejaVuSansMixedPage32Lines, "dejavu/DejaVuSans.ttf", kMixedLine, 32)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(31);
 BENCHMARK_CAPTURE(ProofPage, NotoNaskhArabicPage60Lines, "noto/NotoNaskhArabic-Regular.ttf", kArabicLine, 60)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);

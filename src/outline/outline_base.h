@@ -123,6 +123,9 @@ public:
   // flattening raises (a missing merge, decomposer or stroke expander).
   const TDoubleRect& BoundingBoxFlattened();
   const TDoubleRect& BoundingBoxInkFlattened();
+  // Whether the next read of a flattened box measures them (and writes
+  // them): false once they are measured and nothing changed since.
+  bool FlattenedBoxesDue() const { return fBoundingBoxesFlattenedOutdated && fParent && !fParent->GlyphLoading(); }
   const TDoubleRect& BoundingBoxOnFlattened();
   const TDoubleRect& BoundingBoxRevSlantedFlattened();
   // The point box alone, equal to what BoundingBox() and

@@ -1,6 +1,7 @@
 #include "views/preview_layout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -53,12 +54,14 @@ bool MayDrawRandom(TOpenTypeFeatureSet& aFeatureSet, int aAlternateIndex) {
   return aFeatureSet.Features().FindByTag(rand) || aFeatureSet.VarFeatures().FindByTag(rand);
 }
 
-// Settles on the calling thread what shaping fills lazily on the font for
-// aRun's layers, so that worker threads only read it: each glyph's
-// outline boxes (its side bearing, read when a glyph enters a segment)
-// and the run's glyph-class flag. False when some glyph would need an
-// interpolated layer for one of them: those are made on the glyph's
-// shared interpolator, so such a run is shaped serially.
+// Settles what shaping fills lazily on the font for aRun's layers, so that
+// worker threads only read it: each glyph's flattened outline boxes (its
+// side bearing, read when a glyph enters a segment) and the run's
+// glyph-class flag. The glyphs are looked at on the threads (reading
+// only); those whose boxes are due are measured on the calling thread (a
+// composite's boxes measure its components). False when some glyph would
+// need an interpolated layer for one of them: those are made on the
+// glyph's shared interpolator, so such a run is shaped serially.
 bool SettleForThreads(TGlyphRun& aRun) {
   TFontContainer* font = aRun.FontContainer();
   if (!font) return false;
@@ -68,15 +71,28 @@ bool SettleForThreads(TGlyphRun& aRun) {
     if (!layer || !layer->Enabled()) return false;
     if (std::find(layers.begin(), layers.end(), layer) == layers.end()) layers.push_back(layer);
   }
-  for (TGlyphContainer* glyph : font->List()) {
-    TGlyphLayers* stack = glyph->Layers();
-    if (!stack || stack->Count() == 0) continue;
-    for (TBaseLayer* layer : layers) {
-      TGlyphLayerMaster* own = stack->FindByLayer(layer);
-      if (!own) return false;
-      own->Metrics().IntValueLSB();
+  const std::vector<TGlyphContainer*>& glyphs = font->List();
+  constexpr size_t kChunk = 512;
+  const size_t chunks = (glyphs.size() + kChunk - 1) / kChunk;
+  std::vector<std::vector<TGlyphLayerMaster*>> due(chunks);
+  std::atomic<bool> ownLayers{true};
+  ParallelForEachIndex(chunks, 1, SIZE_MAX, [&](size_t aChunk) {
+    for (size_t g = aChunk * kChunk; g < std::min(glyphs.size(), (aChunk + 1) * kChunk); ++g) {
+      const TGlyphLayers* stack = glyphs[g]->Layers();
+      if (!stack || stack->Count() == 0) continue;
+      for (TBaseLayer* layer : layers) {
+        TGlyphLayerMaster* own = stack->FindByLayer(layer);
+        if (!own) {
+          ownLayers.store(false, std::memory_order_relaxed);
+          return;
+        }
+        if (own->Outline().FlattenedBoxesDue()) due[aChunk].push_back(own);
+      }
     }
-  }
+  });
+  if (!ownLayers.load()) return false;
+  for (const std::vector<TGlyphLayerMaster*>& chunk : due)
+    for (TGlyphLayerMaster* layer : chunk) layer->Metrics().IntValueLSB();
   aRun.FontHasGlyphClasses();
   return true;
 }
@@ -87,7 +103,8 @@ bool SettleRunForThreadedShaping(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aR
   if (aRun.Count() < 2 || aRun.Traced() || MayDrawRandom(aFeatureSet, aAlternateIndex)) return false;
   int64_t glyphs = 0;
   for (int32_t s = 0; s < aRun.Count(); ++s) glyphs += aRun.Items(s)->Count();
-  return glyphs >= kThreadedShapingGlyphs && SettleForThreads(aRun);
+  const int64_t fontGlyphs = aRun.FontContainer() ? aRun.FontContainer()->Count() : 0;
+  return glyphs >= std::max<int64_t>(kThreadedShapingGlyphs, fontGlyphs / 2) && SettleForThreads(aRun);
 }
 
 void ShapePreviewRun(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aRun, const TScriptLanguageInfo& aInfo,

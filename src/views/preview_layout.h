@@ -29,8 +29,10 @@ TScriptLanguageInfo GetScriptLanguageInfo(TOpenTypeFeatureSet& aFeatureSet, int 
 // checked features: the default-on features it leaves out are switched off
 // (added to each segment's excluded features). Shaping errors pass on.
 //
-// A page of text (at least kThreadedShapingGlyphs glyphs in two segments or
-// more) is shaped on up to aMaxThreads worker threads, segment by segment:
+// A page of text (two segments or more, with at least kThreadedShapingGlyphs
+// glyphs and half as many as the font has: what the threads save must
+// outweigh looking at every glyph of the font first) is shaped on up to
+// aMaxThreads worker threads, segment by segment:
 // each segment is independent of the others and written by one thread
 // only, so the glyphs, positions and links are those of the serial run.
 // The run stays serial when it is traced (the trace numbers its nodes in
@@ -41,7 +43,7 @@ TScriptLanguageInfo GetScriptLanguageInfo(TOpenTypeFeatureSet& aFeatureSet, int 
 // calling thread settles what shaping reads lazily of the font: every
 // glyph's outline boxes at the segments' layers and the run's glyph-class
 // flag. Of several failing segments, the error of the first passes on.
-inline constexpr int32_t kThreadedShapingGlyphs = 512;
+inline constexpr int32_t kThreadedShapingGlyphs = 1024;
 // Whether ShapePreviewRun shapes the prepared aRun on threads (the rules
 // above); when it does, what the threads read lazily is settled first.
 bool SettleRunForThreadedShaping(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aRun, int aAlternateIndex);

@@ -14,13 +14,15 @@
 #include <thread>
 #include <vector>
 
-#include "fontdata/smart_text.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otspec_features.h"
 #include "layout/shaping/otlf_shapingengine.h"
 #include "layout/shaping/otlf_shapingengine_segment.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "outline/glyph_layer_new.h"
+#include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
 #include "open_type_importer_test_support.h"
 #include "run_layout_test_support.h"
 #include "runtime/utils_garbagecollector.h"
@@ -59,7 +61,7 @@ const TPageCase kPages[] = {
      "\xD7\x91\xD6\xBC\xD6\xB8\xD7\xA8\xD6\xB8\xD7\x90 abc \xD7\x90\xD6\xB1\xD7\x9C\xD6\xB9\xD7\x94\xD6\xB4\xD7\x99\xD7\x9D\n"},
 };
 
-constexpr int kLinesOnAPage = 24;
+constexpr int kLinesOnAPage = 48;
 
 std::string PageText(const TPageCase& aCase) {
   std::string text;
@@ -100,14 +102,12 @@ protected:
     return &fImport->Font;
   }
 
-  // The page as the preview makes it (smart text in the default master),
+  // The page as the main preview makes it (its text in the default master),
   // prepared and not shaped yet.
   static std::unique_ptr<TGlyphRun> Page(TFontContainer& aFont, const std::string& aText, bool aTraced = false) {
     auto run = std::make_unique<TGlyphRun>(&aFont);
     run->SetTraced(aTraced);
-    TSmartText text;
-    text.SetText(aText);
-    run->AddSmartText(text, aFont.FontMasters().DefaultMaster());
+    run->AddText(aText, nullptr, aFont.FontMasters().DefaultMaster());
     run->Prepare(0);
     return run;
   }
@@ -138,9 +138,19 @@ TEST_P(ProofPageThreadsCases, ThreadedPageEqualsTheSerialOne) {
   ASSERT_TRUE(font) << path;
   const std::string text = PageText(c);
   {
+    // Settled, no glyph's boxes are left to measure on a thread.
     const std::unique_ptr<TGlyphRun> run = Page(*font, text);
     ASSERT_GE(run->Count(), 2);
+    const auto due = [&] {
+      int32_t count = 0;
+      for (TGlyphContainer* glyph : font->List())
+        if (TGlyphLayerMaster* own = glyph->Layers()->FindByLayer(font->FontMasters().DefaultMaster()))
+          count += own->Outline().FlattenedBoxesDue();
+      return count;
+    };
+    const int32_t before = due();
     EXPECT_TRUE(SettleRunForThreadedShaping(font->FeatureSet(), *run, 0));
+    EXPECT_EQ(due(), 0) << before << " due before";
   }
   const std::string serial = Shaped(*font, text, 1);
   ASSERT_NE(serial.find("segment 1 "), std::string::npos);
