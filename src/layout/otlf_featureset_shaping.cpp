@@ -4,6 +4,8 @@
 // requested features, or in fixed stages for the layout preview).
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
 #include <bit>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +21,15 @@
 #include "model/fontcontainer.h"
 
 namespace vc {
+
+// A lookup applied in a stage: the group, the lookup's position and the
+// entry it is applied for.
+struct TPlannedLookup {
+  uint32_t Group;
+  uint32_t Position;
+  uint32_t Entry;
+};
+using TLookupPlan = std::vector<TPlannedLookup>;
 
 // The entries of a language system's feature list that reach each lookup
 // of the feature set's lookup list, in entry order.
@@ -60,6 +71,21 @@ public:
     return fVariation == aVariation && fLookupList == &aLookups && fListEpoch == TFeatureSetEdits::Epoch();
   }
   bool SameVariation(const TOpenTypeFeatureVariation* aVariation) const { return fVariation == aVariation; }
+  // The plan of aTable's stages for the entries' group masks, made by
+  // aMake the first time these masks are asked for (requests with the same
+  // settings share it).
+  template <class TMake>
+  std::shared_ptr<const TLookupPlan> Plan(TLookupType aTable, const std::vector<uint32_t>& aGroupsOf,
+                                          const TMake& aMake) const {
+    const std::lock_guard<std::mutex> lock(fPlanLock);
+    for (const TKeptPlan& kept : fPlans)
+      if (kept.Table == aTable && kept.GroupsOf == aGroupsOf) return kept.Plan;
+    // A few settings are in use at a time: the oldest plan makes room.
+    constexpr size_t kKept = 8;
+    if (fPlans.size() >= kKept) fPlans.erase(fPlans.begin());
+    fPlans.push_back({aTable, aGroupsOf, std::make_shared<const TLookupPlan>(aMake())});
+    return fPlans.back().Plan;
+  }
   const TOpenTypeFeatureExList& Entries() const { return fEntries; }
   // The entries reaching the lookup at aPosition, by index, in entry order.
   std::pair<const uint32_t*, const uint32_t*> Reaching(size_t aPosition) const {
@@ -99,6 +125,13 @@ private:
   TOpenTypeFeatureExList fEntries;
   std::vector<TLookup> fLookups;
   std::vector<uint32_t> fReaching;
+  struct TKeptPlan {
+    TLookupType Table;
+    std::vector<uint32_t> GroupsOf;
+    std::shared_ptr<const TLookupPlan> Plan;
+  };
+  mutable std::mutex fPlanLock;
+  mutable std::vector<TKeptPlan> fPlans;
 };
 
 namespace {
@@ -184,27 +217,25 @@ void ApplyGroups(TScriptSegment& aSegment, const TLookupMembership& aMembership,
     for (size_t g = 0; g < aGroups.size(); ++g)
       if (aGroups[g].Contains(tag)) groupsOf[e] |= 1u << g;
   }
-  struct TPlanned {
-    uint32_t Group;
-    uint32_t Position;
-    uint32_t Entry;
-  };
-  std::vector<TPlanned> planned;
-  for (size_t at = 0; at < aMembership.Count(); ++at) {
-    if (!aMembership.BelongsTo(at, aTable)) continue;
-    const auto [first, last] = aMembership.Reaching(at);
-    uint32_t any = 0;
-    for (const uint32_t* e = first; e != last; ++e) any |= groupsOf[*e];
-    if (!any) continue;
-    const uint32_t group = static_cast<uint32_t>(std::countr_zero(any));
-    const uint32_t* entry = first;
-    while (!(groupsOf[*entry] & (1u << group))) ++entry;
-    planned.push_back({group, static_cast<uint32_t>(at), *entry});
-  }
-  std::sort(planned.begin(), planned.end(), [](const TPlanned& aOne, const TPlanned& aOther) {
-    return aOne.Group != aOther.Group ? aOne.Group < aOther.Group : aOne.Position < aOther.Position;
+  const std::shared_ptr<const TLookupPlan> plan = aMembership.Plan(aTable, groupsOf, [&] {
+    TLookupPlan planned;
+    for (size_t at = 0; at < aMembership.Count(); ++at) {
+      if (!aMembership.BelongsTo(at, aTable)) continue;
+      const auto [first, last] = aMembership.Reaching(at);
+      uint32_t any = 0;
+      for (const uint32_t* e = first; e != last; ++e) any |= groupsOf[*e];
+      if (!any) continue;
+      const uint32_t group = static_cast<uint32_t>(std::countr_zero(any));
+      const uint32_t* entry = first;
+      while (!(groupsOf[*entry] & (1u << group))) ++entry;
+      planned.push_back({group, static_cast<uint32_t>(at), *entry});
+    }
+    std::sort(planned.begin(), planned.end(), [](const TPlannedLookup& aOne, const TPlannedLookup& aOther) {
+      return aOne.Group != aOther.Group ? aOne.Group < aOther.Group : aOne.Position < aOther.Position;
+    });
+    return planned;
   });
-  for (const TPlanned& step : planned)
+  for (const TPlannedLookup& step : *plan)
     ApplyEntry(aSegment, *aMembership.Entries().Get(static_cast<int32_t>(step.Entry)), aMembership.Lookup(step.Position),
                aAlternateIndex);
 }
