@@ -198,6 +198,7 @@ const TCanonical* TCanonicals::Find(int32_t aDecompositionMapping1, int32_t aDec
 
 void TUnicodeNames::Clear() {
   fItems.clear();
+  fDirect.clear();
   fCanonicals.Clear();
 }
 
@@ -225,12 +226,21 @@ void TUnicodeNames::LoadFromLines(const std::vector<std::string>& aLines) {
   std::stable_sort(fItems.begin(), fItems.end(), [](const TUnicodeMapping& a, const TUnicodeMapping& b) {
     return a.UnicodeValue < b.UnicodeValue;
   });
+  constexpr int32_t kDirectLimit = 0x3400;
+  fDirect.assign(kDirectLimit, -1);
+  for (size_t i = fItems.size(); i-- > 0;)
+    if (fItems[i].UnicodeValue >= 0 && fItems[i].UnicodeValue < kDirectLimit)
+      fDirect[static_cast<size_t>(fItems[i].UnicodeValue)] = static_cast<int32_t>(i);
   for (const auto& e : fItems)
     if (e.DecompositionType == TDecompositionType::dtCanonical)
       fCanonicals.Add(TCanonical(e.UnicodeValue, e.DecompositionMapping1, e.DecompositionMapping2));
 }
 
 const TUnicodeMapping* TUnicodeNames::GetUnicodeCodePointInfo(int32_t aCodePoint) const {
+  if (aCodePoint >= 0 && static_cast<size_t>(aCodePoint) < fDirect.size()) {
+    const int32_t index = fDirect[static_cast<size_t>(aCodePoint)];
+    return index < 0 ? nullptr : &fItems[static_cast<size_t>(index)];
+  }
   const auto it = std::lower_bound(fItems.begin(), fItems.end(), aCodePoint,
                                    [](const TUnicodeMapping& e, int32_t v) { return e.UnicodeValue < v; });
   if (it == fItems.end() || it->UnicodeValue != aCodePoint) return nullptr;

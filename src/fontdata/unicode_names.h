@@ -80,7 +80,9 @@ public:
   const std::vector<TUnicodeMapping>& Items() const { return fItems; }
   const TCanonicals& Canonicals() const { return fCanonicals; }
 
-  // The entry of a code point, or nullptr (binary search, leftmost match).
+  // The entry of a code point, or nullptr (leftmost match; a table for the
+  // alphabets below the CJK ideographs, which shaping asks per glyph, else a
+  // binary search).
   const TUnicodeMapping* GetUnicodeCodePointInfo(int32_t aCodePoint) const;
   // The name of a code point; empty for a negative value or one without entry.
   std::string GetUnicode(int32_t aCodePoint) const;
@@ -99,6 +101,9 @@ public:
 
 private:
   std::vector<TUnicodeMapping> fItems;
+  // For each code point below its size, its entry's index in fItems (-1:
+  // none).
+  std::vector<int32_t> fDirect;
   TCanonicals fCanonicals;
 };
 

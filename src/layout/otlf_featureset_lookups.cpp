@@ -525,13 +525,28 @@ bool TAbstractFeatureSetLookup::ApplyToRun1255(TScriptSegment& aSegment, int32_t
   return false;
 }
 
+const TLookupCoverage::TTable& TAbstractFeatureSetLookup::Coverage() const {
+  return fCoverage.Current(fSubTables->Count(), [this](std::vector<const TGlyphContainer*>& aGlyphs) {
+    for (const TAbstractFeatureSetLookupSub* sub : *fSubTables)
+      if (!sub || !sub->AddStartGlyphs(aGlyphs)) return false;
+    return true;
+  });
+}
+
 void TAbstractFeatureSetLookup::ApplyToRunFull(TScriptSegment& aSegment, int32_t aAlternateIndex) {
   if (aSegment.OutOfTime()) throw Exception("Shaping engine out of time");
   const uint32_t tag = aSegment.FeatureTag();
+  // A traced run offers every glyph to every subtable: the trace shows each
+  // attempt and its break points count them.
+  const TLookupCoverage::TTable* coverage = aSegment.DebugData() ? nullptr : &Coverage();
+  const auto offered = [&](int32_t aIndex) {
+    return !coverage || !aSegment.ValidIndex(aIndex) || coverage->Holds(aSegment.Items(aIndex)->Glyph());
+  };
   aSegment.SetRunMode(IsReverseRun());
   aSegment.ResetRunIndex();
   while (aSegment.Running()) {
-    if (aSegment.DoProcess(tag, aSegment.RunIndex())) ApplyToRun1255(aSegment, aSegment.RunIndex(), aAlternateIndex);
+    const int32_t at = aSegment.RunIndex();
+    if (offered(at) && aSegment.DoProcess(tag, at)) ApplyToRun1255(aSegment, at, aAlternateIndex);
     // An empty multiple substitution deleted the glyph at the index: the
     // one now standing there is offered next.
     if (!aSegment.TakeDeletedCurrent()) aSegment.NextRunIndex();

@@ -20,8 +20,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "layout/otlf_featureset_objects.h"
+#include "layout/lookups/otlf_glyph_index.h"
 #include "layout/otlf_lookuptypes.h"
 
 namespace vc {
@@ -178,6 +180,13 @@ public:
   // among alternates (-1: at random). The base never applies.
   virtual bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
     (void)aSegment, (void)aIndex, (void)aAlternateIndex;
+    return false;
+  }
+  // Appends the glyphs at which ApplyToRun may apply (a rule's first
+  // glyph), as the subtable stands now; false when it may apply at any
+  // glyph (the base).
+  virtual bool AddStartGlyphs(std::vector<const TGlyphContainer*>& aGlyphs) const {
+    (void)aGlyphs;
     return false;
   }
   // ---- explorer ----------------------------------------------------------------
@@ -460,6 +469,11 @@ protected:
   TOTLFLookupFlags fFlags = 0;
   TGlyphClass* fFilterClass = nullptr;
   std::unique_ptr<TFeatureSetLookupSubList> fSubTables;
+
+private:
+  // The glyphs some subtable may apply at (ApplyToRunFull).
+  const TLookupCoverage::TTable& Coverage() const;
+  TLookupCoverage fCoverage;
 };
 
 }  // namespace vc

@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "fontdata/opentype_script_tags.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -132,6 +134,9 @@ public:
 
 // ---- language systems ------------------------------------------------------------
 
+class TLookupMembership;
+class TOpenTypeFeatureVariation;
+
 class TOpenTypeFeatureLanguage : public TAbstractFeatureSetObject {
 public:
   TOpenTypeFeatureLanguage(TOpenTypeFeatureSet* aFeatureSet, TOpenTypeFeatureLanguageList* aParent,
@@ -162,18 +167,19 @@ public:
   // GSUB then GPOS lookups of aLookups in their order, each applied for
   // the first entry whose feature is requested and reaches it. Feature
   // variations are not consulted.
-  void ApplyInLookupOrder(const TFeatureSetLookupList& aLookups, const TOpenTypeFeatureExList& aEntries,
-                          TScriptSegment& aScriptSegment, const TOpenTypeFeatureTagRecList& aFeatureTags,
-                          int32_t aAlternateIndex);
-  // The feature variation at the segment's location, then the GSUB stages
-  // and the GPOS stage (the requested tags join the last GSUB stage and the
-  // GPOS stage).
-  void ApplyInStages(const TFeatureSetLookupList& aLookups, TOpenTypeFeatureExList& aEntries,
-                     TScriptSegment& aScriptSegment, const TOpenTypeFeatureTagRecList& aFeatureTags,
-                     int32_t aAlternateIndex);
-  // Every entry back to its own feature, then the substitutions of the GSUB
-  // feature variation that applies at the segment's layer.
-  void ApplyVariationSubstitutions(TOpenTypeFeatureExList& aEntries, TScriptSegment& aScriptSegment);
+  void ApplyInLookupOrder(const TLookupMembership& aMembership, TScriptSegment& aScriptSegment,
+                          const TOpenTypeFeatureTagRecList& aFeatureTags, int32_t aAlternateIndex);
+  // The GSUB stages and the GPOS stage (the requested tags join the last
+  // GSUB stage and the GPOS stage) with the entries of the feature
+  // variation at the segment's location.
+  void ApplyInStages(const TLookupMembership& aMembership, TScriptSegment& aScriptSegment,
+                     const TOpenTypeFeatureTagRecList& aFeatureTags, int32_t aAlternateIndex);
+  // The language system's features, each with the lookups it runs under
+  // aVariation's substitutions (none: its own), and the entries that reach
+  // each lookup of aLookups: built once and kept until a list of the
+  // layout model is edited.
+  std::shared_ptr<const TLookupMembership> Membership(const TFeatureSetLookupList& aLookups,
+                                                      const TOpenTypeFeatureVariation* aVariation) const;
 
   // Project record: name, comment, the tag bytes (00 00 00 00 for the
   // default language system) and the feature ids (of the set's feature
@@ -193,6 +199,10 @@ private:
   TOpenTypeFeatureReferenceList fFeatures;
   TOpenTypeLanguageTag fTag;
   TOpenTypeFeatureLanguageList* fParent;
+  // Membership's tables, one per feature variation asked for; shaping
+  // threads share them.
+  mutable std::mutex fMembershipLock;
+  mutable std::vector<std::shared_ptr<const TLookupMembership>> fMemberships;
 };
 
 class TOpenTypeFeatureLanguageList : public TFeatureSetObjectList<TOpenTypeFeatureLanguage> {

@@ -4,6 +4,9 @@
 // requested features, or in fixed stages for the layout preview).
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
+#include <bit>
 #include <unordered_map>
 #include <vector>
 
@@ -19,38 +22,121 @@
 
 namespace vc {
 
-namespace {
+// A lookup applied in a stage: the group, the lookup's position and the
+// entry it is applied for.
+struct TPlannedLookup {
+  uint32_t Group;
+  uint32_t Position;
+  uint32_t Entry;
+};
+using TLookupPlan = std::vector<TPlannedLookup>;
 
-constexpr uint32_t kNormalizeRequest = 0x01010101;
-
-// The entries of the language system's feature list that reach each lookup,
-// in entry order; built once per shaping request.
+// The entries of a language system's feature list that reach each lookup
+// of the feature set's lookup list, in entry order.
 class TLookupMembership {
 public:
-  explicit TLookupMembership(const TOpenTypeFeatureExList& aEntries) {
-    for (int32_t e = 0; e < aEntries.Count(); ++e) {
-      const TOpenTypeFeatureEx* entry = aEntries.Get(e);
+  TLookupMembership(const TOpenTypeFeatureReferenceList& aFeatures, const TFeatureSetLookupList& aLookups,
+                    const TOpenTypeFeatureVariation* aVariation, TOpenTypeFeatureSet* aFeatureSet)
+      : fListEpoch(TFeatureSetEdits::Watch()), fVariation(aVariation), fLookupList(&aLookups), fEntries(aFeatureSet) {
+    fEntries.Build(aFeatures);
+    if (aVariation)
+      for (const TVarFeatureSubstitution* pair : aVariation->Substitutions()) {
+        const int32_t index = fEntries.FindByFeature(pair->FeatureFrom);
+        if (index < 0) continue;
+        fEntries.Get(index)->TargetFeature = pair->FeatureTo;
+        fEntries.Get(index)->TargetLookups = &pair->FeatureTo->Lookups();
+      }
+    std::unordered_map<const TAbstractFeatureSetLookup*, std::vector<uint32_t>> reaching;
+    for (int32_t e = 0; e < fEntries.Count(); ++e) {
+      const TOpenTypeFeatureEx* entry = fEntries.Get(e);
       if (!entry->TargetLookups) continue;
       for (const TAbstractFeatureSetLookup* lookup : *entry->TargetLookups) {
-        std::vector<const TOpenTypeFeatureEx*>& entries = fEntries[lookup];
-        if (entries.empty() || entries.back() != entry) entries.push_back(entry);
+        std::vector<uint32_t>& entries = reaching[lookup];
+        if (entries.empty() || entries.back() != static_cast<uint32_t>(e)) entries.push_back(static_cast<uint32_t>(e));
       }
     }
+    for (TAbstractFeatureSetLookup* lookup : aLookups) {
+      if (!lookup) continue;
+      TLookup& item = fLookups.emplace_back();
+      item.Lookup = lookup;
+      item.GSUB = IsGSUBLookupKind(lookup->GetLookupKind());
+      item.GPOS = IsGPOSLookupKind(lookup->GetLookupKind());
+      item.First = static_cast<uint32_t>(fReaching.size());
+      if (const auto found = reaching.find(lookup); found != reaching.end())
+        fReaching.insert(fReaching.end(), found->second.begin(), found->second.end());
+      item.Last = static_cast<uint32_t>(fReaching.size());
+    }
   }
-  // The first entry reaching aLookup whose source feature's tag is one of
-  // aTags, or none.
+  bool Fresh(const TFeatureSetLookupList& aLookups, const TOpenTypeFeatureVariation* aVariation) const {
+    return fVariation == aVariation && fLookupList == &aLookups && fListEpoch == TFeatureSetEdits::Epoch();
+  }
+  bool SameVariation(const TOpenTypeFeatureVariation* aVariation) const { return fVariation == aVariation; }
+  // The plan of aTable's stages for the entries' group masks, made by
+  // aMake the first time these masks are asked for (requests with the same
+  // settings share it).
+  template <class TMake>
+  std::shared_ptr<const TLookupPlan> Plan(TLookupType aTable, const std::vector<uint32_t>& aGroupsOf,
+                                          const TMake& aMake) const {
+    const std::lock_guard<std::mutex> lock(fPlanLock);
+    for (const TKeptPlan& kept : fPlans)
+      if (kept.Table == aTable && kept.GroupsOf == aGroupsOf) return kept.Plan;
+    // A few settings are in use at a time: the oldest plan makes room.
+    constexpr size_t kKept = 8;
+    if (fPlans.size() >= kKept) fPlans.erase(fPlans.begin());
+    fPlans.push_back({aTable, aGroupsOf, std::make_shared<const TLookupPlan>(aMake())});
+    return fPlans.back().Plan;
+  }
+  const TOpenTypeFeatureExList& Entries() const { return fEntries; }
+  // The entries reaching the lookup at aPosition, by index, in entry order.
+  std::pair<const uint32_t*, const uint32_t*> Reaching(size_t aPosition) const {
+    const TLookup& item = fLookups[aPosition];
+    return {fReaching.data() + item.First, fReaching.data() + item.Last};
+  }
+  // The non-empty lookups of the list, in list order.
+  size_t Count() const { return fLookups.size(); }
+  TAbstractFeatureSetLookup* Lookup(size_t aPosition) const { return fLookups[aPosition].Lookup; }
+  bool BelongsTo(size_t aPosition, TLookupType aTable) const {
+    return aTable == TLookupType::ltGSUB ? fLookups[aPosition].GSUB : fLookups[aPosition].GPOS;
+  }
+  // The first entry reaching the lookup at aPosition whose source
+  // feature's tag is one of aTags, or none.
   template <typename TTags>
-  const TOpenTypeFeatureEx* FirstEntry(const TAbstractFeatureSetLookup* aLookup, const TTags& aTags) const {
-    const auto found = fEntries.find(aLookup);
-    if (found == fEntries.end()) return nullptr;
-    for (const TOpenTypeFeatureEx* entry : found->second)
+  const TOpenTypeFeatureEx* FirstEntry(size_t aPosition, const TTags& aTags) const {
+    const TLookup& item = fLookups[aPosition];
+    for (uint32_t e = item.First; e < item.Last; ++e) {
+      const TOpenTypeFeatureEx* entry = fEntries.Get(static_cast<int32_t>(fReaching[e]));
       if (entry->SourceFeature && aTags.Contains(entry->SourceFeature->Tag().Signature)) return entry;
+    }
     return nullptr;
   }
 
 private:
-  std::unordered_map<const TAbstractFeatureSetLookup*, std::vector<const TOpenTypeFeatureEx*>> fEntries;
+  struct TLookup {
+    TAbstractFeatureSetLookup* Lookup = nullptr;
+    bool GSUB = false;
+    bool GPOS = false;
+    // The entries reaching it: fReaching [First, Last).
+    uint32_t First = 0;
+    uint32_t Last = 0;
+  };
+  uint64_t fListEpoch;
+  const TOpenTypeFeatureVariation* fVariation;
+  const TFeatureSetLookupList* fLookupList;
+  TOpenTypeFeatureExList fEntries;
+  std::vector<TLookup> fLookups;
+  std::vector<uint32_t> fReaching;
+  struct TKeptPlan {
+    TLookupType Table;
+    std::vector<uint32_t> GroupsOf;
+    std::shared_ptr<const TLookupPlan> Plan;
+  };
+  mutable std::mutex fPlanLock;
+  mutable std::vector<TKeptPlan> fPlans;
 };
+
+namespace {
+
+constexpr uint32_t kNormalizeRequest = 0x01010101;
 
 // The features switched off for a layout-mode request: those the
 // segment's settings exclude (the text's own settings, and the preview's
@@ -71,17 +157,20 @@ public:
   TGroupTags(const TSwitchedOff& aOff, const TOpenTypeFeatureTagRecList* aRequested,
              std::initializer_list<const char*> aFixed)
       : fOff(aOff), fRequested(aRequested) {
-    for (const char* tag : aFixed) fFixed.push_back(MakeOTTag(tag));
+    for (const char* tag : aFixed)
+      if (fCount < fFixed.size()) fFixed[fCount++] = MakeOTTag(tag);
   }
   bool Contains(uint32_t aTag) const {
-    if (std::find(fFixed.begin(), fFixed.end(), aTag) != fFixed.end()) return !fOff.Contains(aTag);
+    if (std::find(fFixed.begin(), fFixed.begin() + fCount, aTag) != fFixed.begin() + fCount) return !fOff.Contains(aTag);
     return fRequested && fRequested->Contains(TOpenTypeFeatureTagRec(aTag));
   }
 
 private:
   const TSwitchedOff& fOff;
   const TOpenTypeFeatureTagRecList* fRequested;
-  std::vector<uint32_t> fFixed;
+  // No group names more tags.
+  std::array<uint32_t, 12> fFixed{};
+  size_t fCount = 0;
 };
 
 // Scripts whose letters join (the shaping model of Arabic): their
@@ -103,11 +192,6 @@ private:
   const TOpenTypeFeatureTagRecList& fTags;
 };
 
-bool BelongsTo(const TAbstractFeatureSetLookup* aLookup, TLookupType aTable) {
-  return aTable == TLookupType::ltGSUB ? IsGSUBLookupKind(aLookup->GetLookupKind())
-                                       : IsGPOSLookupKind(aLookup->GetLookupKind());
-}
-
 void ApplyEntry(TScriptSegment& aSegment, const TOpenTypeFeatureEx& aEntry, TAbstractFeatureSetLookup* aLookup,
                 int32_t aAlternateIndex) {
   if (TOTLFDebugData* trace = aSegment.DebugData()) {
@@ -119,28 +203,41 @@ void ApplyEntry(TScriptSegment& aSegment, const TOpenTypeFeatureEx& aEntry, TAbs
   aSegment.SetFeatureTag(0);
 }
 
-// Applies, in the working list's order, each lookup of aTable first reached
-// by a feature of aTags, and takes the applied ones off the list.
-template <typename TTags>
-void ApplyFeatureGroup(TScriptSegment& aSegment, const TLookupMembership& aMembership,
-                       std::vector<TAbstractFeatureSetLookup*>& aWorking, TLookupType aTable, const TTags& aTags,
-                       int32_t aAlternateIndex) {
-  size_t kept = 0;
-  for (size_t i = 0; i < aWorking.size(); ++i) {
-    TAbstractFeatureSetLookup* lookup = aWorking[i];
-    const TOpenTypeFeatureEx* entry = BelongsTo(lookup, aTable) ? aMembership.FirstEntry(lookup, aTags) : nullptr;
-    if (entry) ApplyEntry(aSegment, *entry, lookup, aAlternateIndex);
-    else aWorking[kept++] = lookup;
+// Applies the lookups of aTable in stages: each lookup once, in the first
+// group whose tags hold the tag of an entry reaching it, for the first such
+// entry; a group's lookups in lookup-list order.
+void ApplyGroups(TScriptSegment& aSegment, const TLookupMembership& aMembership, const std::vector<TGroupTags>& aGroups,
+                 TLookupType aTable, int32_t aAlternateIndex) {
+  // The groups holding each entry's tag, as bits.
+  std::vector<uint32_t> groupsOf(static_cast<size_t>(aMembership.Entries().Count()), 0);
+  for (size_t e = 0; e < groupsOf.size(); ++e) {
+    const TOpenTypeFeatureEx* entry = aMembership.Entries().Get(static_cast<int32_t>(e));
+    if (!entry->SourceFeature) continue;
+    const uint32_t tag = entry->SourceFeature->Tag().Signature;
+    for (size_t g = 0; g < aGroups.size(); ++g)
+      if (aGroups[g].Contains(tag)) groupsOf[e] |= 1u << g;
   }
-  aWorking.resize(kept);
-}
-
-std::vector<TAbstractFeatureSetLookup*> AllLookups(const TFeatureSetLookupList& aLookups) {
-  std::vector<TAbstractFeatureSetLookup*> lookups;
-  lookups.reserve(static_cast<size_t>(aLookups.Count()));
-  for (TAbstractFeatureSetLookup* lookup : aLookups)
-    if (lookup) lookups.push_back(lookup);
-  return lookups;
+  const std::shared_ptr<const TLookupPlan> plan = aMembership.Plan(aTable, groupsOf, [&] {
+    TLookupPlan planned;
+    for (size_t at = 0; at < aMembership.Count(); ++at) {
+      if (!aMembership.BelongsTo(at, aTable)) continue;
+      const auto [first, last] = aMembership.Reaching(at);
+      uint32_t any = 0;
+      for (const uint32_t* e = first; e != last; ++e) any |= groupsOf[*e];
+      if (!any) continue;
+      const uint32_t group = static_cast<uint32_t>(std::countr_zero(any));
+      const uint32_t* entry = first;
+      while (!(groupsOf[*entry] & (1u << group))) ++entry;
+      planned.push_back({group, static_cast<uint32_t>(at), *entry});
+    }
+    std::sort(planned.begin(), planned.end(), [](const TPlannedLookup& aOne, const TPlannedLookup& aOther) {
+      return aOne.Group != aOther.Group ? aOne.Group < aOther.Group : aOne.Position < aOther.Position;
+    });
+    return planned;
+  });
+  for (const TPlannedLookup& step : *plan)
+    ApplyEntry(aSegment, *aMembership.Entries().Get(static_cast<int32_t>(step.Entry)), aMembership.Lookup(step.Position),
+               aAlternateIndex);
 }
 
 }  // namespace
@@ -191,90 +288,87 @@ void TOpenTypeFeatureSet::ApplyToRunSL(TOpenTypeFeatureScript* aScript, TOpenTyp
 
 // ---- the language system -------------------------------------------------------------
 
+std::shared_ptr<const TLookupMembership> TOpenTypeFeatureLanguage::Membership(
+    const TFeatureSetLookupList& aLookups, const TOpenTypeFeatureVariation* aVariation) const {
+  const std::lock_guard<std::mutex> lock(fMembershipLock);
+  for (std::shared_ptr<const TLookupMembership>& table : fMemberships) {
+    if (!table->SameVariation(aVariation)) continue;
+    if (!table->Fresh(aLookups, aVariation))
+      table = std::make_shared<const TLookupMembership>(fFeatures, aLookups, aVariation, FeatureSet());
+    return table;
+  }
+  return fMemberships.emplace_back(
+      std::make_shared<const TLookupMembership>(fFeatures, aLookups, aVariation, FeatureSet()));
+}
+
 void TOpenTypeFeatureLanguage::ApplyFeatures(const TFeatureSetLookupList& aLookups, TScriptSegment& aScriptSegment,
                                              TOpenTypeFeatureTagRecList& aFeatureTags, int32_t aAlternateIndex,
                                              bool aLayoutMode) {
   aScriptSegment.OverrideFeatureSettings(aFeatureTags);
-  TOpenTypeFeatureExList entries(FeatureSet());
-  entries.Build(fFeatures);
-  if (aLayoutMode) ApplyInStages(aLookups, entries, aScriptSegment, aFeatureTags, aAlternateIndex);
-  else ApplyInLookupOrder(aLookups, entries, aScriptSegment, aFeatureTags, aAlternateIndex);
+  if (!aLayoutMode) {
+    ApplyInLookupOrder(*Membership(aLookups, nullptr), aScriptSegment, aFeatureTags, aAlternateIndex);
+    return;
+  }
+  // The layout preview takes the GSUB feature variation of the segment's
+  // location.
+  const TOpenTypeFeatureVariation* variation =
+      FeatureSet()->Variations().FindReplacement(aScriptSegment.LayerInstance().Layer()->Tuple(), TLookupType::ltGSUB);
+  const std::shared_ptr<const TLookupMembership> membership = Membership(aLookups, variation);
+  if (TOTLFDebugData* trace = aScriptSegment.DebugData(); trace && variation) {
+    trace->StoreVariation(const_cast<TOpenTypeFeatureVariation*>(variation));
+    for (const TVarFeatureSubstitution* pair : variation->Substitutions())
+      if (membership->Entries().FindByFeature(pair->FeatureFrom) >= 0)
+        trace->StoreVariationSubstitution(pair->FeatureFrom, pair->FeatureTo);
+  }
+  ApplyInStages(*membership, aScriptSegment, aFeatureTags, aAlternateIndex);
 }
 
-void TOpenTypeFeatureLanguage::ApplyInLookupOrder(const TFeatureSetLookupList& aLookups,
-                                                  const TOpenTypeFeatureExList& aEntries,
-                                                  TScriptSegment& aScriptSegment,
+void TOpenTypeFeatureLanguage::ApplyInLookupOrder(const TLookupMembership& aMembership, TScriptSegment& aScriptSegment,
                                                   const TOpenTypeFeatureTagRecList& aFeatureTags,
                                                   int32_t aAlternateIndex) {
-  const TLookupMembership membership(aEntries);
   const TRequestedTags requested(aFeatureTags);
   for (const TLookupType table : {TLookupType::ltGSUB, TLookupType::ltGPOS}) {
     if (table == TLookupType::ltGPOS) aScriptSegment.CalcComponentIndex();
-    for (TAbstractFeatureSetLookup* lookup : aLookups) {
-      if (!lookup || !BelongsTo(lookup, table)) continue;
-      if (const TOpenTypeFeatureEx* entry = membership.FirstEntry(lookup, requested))
-        ApplyEntry(aScriptSegment, *entry, lookup, aAlternateIndex);
+    for (size_t at = 0; at < aMembership.Count(); ++at) {
+      if (!aMembership.BelongsTo(at, table)) continue;
+      if (const TOpenTypeFeatureEx* entry = aMembership.FirstEntry(at, requested))
+        ApplyEntry(aScriptSegment, *entry, aMembership.Lookup(at), aAlternateIndex);
     }
   }
 }
 
-void TOpenTypeFeatureLanguage::ApplyVariationSubstitutions(TOpenTypeFeatureExList& aEntries,
-                                                           TScriptSegment& aScriptSegment) {
-  aEntries.ResetTargetLookups();
-  const TOpenTypeFeatureVariation* variation =
-      FeatureSet()->Variations().FindReplacement(aScriptSegment.LayerInstance().Layer()->Tuple(), TLookupType::ltGSUB);
-  if (!variation) return;
-  TOTLFDebugData* trace = aScriptSegment.DebugData();
-  if (trace) trace->StoreVariation(const_cast<TOpenTypeFeatureVariation*>(variation));
-  for (const TVarFeatureSubstitution* pair : variation->Substitutions()) {
-    const int32_t index = aEntries.FindByFeature(pair->FeatureFrom);
-    if (index < 0) continue;
-    if (trace) trace->StoreVariationSubstitution(pair->FeatureFrom, pair->FeatureTo);
-    aEntries.Get(index)->TargetFeature = pair->FeatureTo;
-    aEntries.Get(index)->TargetLookups = &pair->FeatureTo->Lookups();
-  }
-}
-
-void TOpenTypeFeatureLanguage::ApplyInStages(const TFeatureSetLookupList& aLookups, TOpenTypeFeatureExList& aEntries,
-                                             TScriptSegment& aScriptSegment,
+void TOpenTypeFeatureLanguage::ApplyInStages(const TLookupMembership& aMembership, TScriptSegment& aScriptSegment,
                                              const TOpenTypeFeatureTagRecList& aFeatureTags, int32_t aAlternateIndex) {
-  std::vector<TAbstractFeatureSetLookup*> working = AllLookups(aLookups);
-  ApplyVariationSubstitutions(aEntries, aScriptSegment);
-  const TLookupMembership membership(aEntries);
   const bool ltr = aScriptSegment.IsLTR();
   const bool complex = IsListedComplexScript(aScriptSegment.Script());
-  const auto group = [&](const TGroupTags& aTags, TLookupType aTable) {
-    ApplyFeatureGroup(aScriptSegment, membership, working, aTable, aTags, aAlternateIndex);
-  };
   const TSwitchedOff off(aScriptSegment.FeatureTagsExclude());
-  const auto fixed = [&](std::initializer_list<const char*> aTags) { return TGroupTags(off, nullptr, aTags); };
+  std::vector<TGroupTags> groups;
+  const auto fixed = [&](std::initializer_list<const char*> aTags) { groups.emplace_back(off, nullptr, aTags); };
   const auto withRequested = [&](std::initializer_list<const char*> aTags) {
-    return TGroupTags(off, &aFeatureTags, aTags);
+    groups.emplace_back(off, &aFeatureTags, aTags);
   };
-  const TLookupType gsub = TLookupType::ltGSUB;
-  group(fixed({"rvrn"}), gsub);
-  group(fixed({ltr ? "ltrm" : "rtlm"}), gsub);
-  group(fixed({ltr ? "ltra" : "rtla"}), gsub);
+  fixed({"rvrn"});
+  fixed({ltr ? "ltrm" : "rtlm"});
+  fixed({ltr ? "ltra" : "rtla"});
   const bool joining = IsJoiningScript(aScriptSegment.Script());
   if (complex || joining) {
-    group(fixed({"locl", "ccmp", "nukt", "akhn"}), gsub);
-    group(fixed({"rkrf", "abvf", "blwf", "half", "pstf", "vatu", "cjct"}), gsub);
-    for (const char* tag : {"rphf", "pref", "isol", "fina", "fin2", "fin3", "medi", "med2", "init"})
-      group(fixed({tag}), gsub);
+    fixed({"locl", "ccmp", "nukt", "akhn"});
+    fixed({"rkrf", "abvf", "blwf", "half", "pstf", "vatu", "cjct"});
+    for (const char* tag : {"rphf", "pref", "isol", "fina", "fin2", "fin3", "medi", "med2", "init"}) fixed({tag});
     if (joining) {
-      group(fixed({"rlig"}), gsub);
-      group(fixed({"rclt", "calt"}), gsub);
+      fixed({"rlig"});
+      fixed({"rclt", "calt"});
     }
-    group(withRequested({"abvs", "blws", "calt", "clig", "haln", "liga", "pres", "psts", "rclt", "rlig", "rand"}), gsub);
+    withRequested({"abvs", "blws", "calt", "clig", "haln", "liga", "pres", "psts", "rclt", "rlig", "rand"});
   } else {
-    group(withRequested({"locl", "ccmp", "calt", "clig", "liga", "rclt", "rlig", "rand"}), gsub);
+    withRequested({"locl", "ccmp", "calt", "clig", "liga", "rclt", "rlig", "rand"});
   }
+  ApplyGroups(aScriptSegment, aMembership, groups, TLookupType::ltGSUB, aAlternateIndex);
   aScriptSegment.CalcComponentIndex();
-  working = AllLookups(aLookups);
-  if (complex || joining)
-    group(withRequested({"curs", "dist", "kern", "mark", "abvm", "blwm", "mkmk"}), TLookupType::ltGPOS);
-  else
-    group(withRequested({"curs", "dist", "kern", "mark", "mkmk"}), TLookupType::ltGPOS);
+  groups.clear();
+  if (complex || joining) withRequested({"curs", "dist", "kern", "mark", "abvm", "blwm", "mkmk"});
+  else withRequested({"curs", "dist", "kern", "mark", "mkmk"});
+  ApplyGroups(aScriptSegment, aMembership, groups, TLookupType::ltGPOS, aAlternateIndex);
 }
 
 }  // namespace vc

@@ -206,11 +206,12 @@ TEST_P(ShapingGlyphIndexFontsTest, EveryLookupAnswersAsTheWalkOverItsRules) {
   }
   EXPECT_GT(compared, 10);
   // Nor does shaping through the feature set edit anything: a second
-  // shaping of a text builds no index.
+  // shaping of a text builds no index, nor a lookup's glyph digest.
   TGlyphRuleIndex::SetEnabled(true);
-  uint64_t builds = 0;
+  uint64_t builds = 0, digests = 0;
   for (int pass = 0; pass < 2; ++pass) {
     builds = TGlyphRuleIndex::BuildCount();
+    digests = TLookupCoverage::BuildCount();
     TGlyphRun run(&font);
     run.AddString(GetParam().Text, font.LayerInstance().Layer());
     run.Prepare(0);
@@ -220,6 +221,7 @@ TEST_P(ShapingGlyphIndexFontsTest, EveryLookupAnswersAsTheWalkOverItsRules) {
     }
   }
   EXPECT_EQ(TGlyphRuleIndex::BuildCount(), builds);
+  EXPECT_EQ(TLookupCoverage::BuildCount(), digests);
 }
 
 INSTANTIATE_TEST_SUITE_P(

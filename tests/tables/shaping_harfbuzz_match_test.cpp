@@ -25,6 +25,7 @@
 #include "fontdata/smart_text.h"
 #include "fontdata/unicode_names.h"
 #include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_gposvalues.h"
 #include "layout/otlf_featureset_scripts.h"
@@ -212,6 +213,28 @@ protected:
   // Our rows of one case, shaped as the preview shapes, with or without a
   // trace; aLinks adds each glyph's mark base and cursive parent (indices).
   // "N segments" when the text made other than one segment.
+  // Each edit in turn on one imported font: after each, a run differs from
+  // the run before and equals a run of a freshly imported font given the
+  // edits so far. aFits: the font holds what the edits change.
+  void ExpectEditsShapeAsInAFreshFont(const std::string& aPath, const TMatchCase& aCase,
+                                      const std::vector<std::function<void(TFontContainer&)>>& aEdits,
+                                      const std::function<bool(TFontContainer&)>& aFits) {
+    testing::TImport edited;
+    ASSERT_EQ(edited.Run(testing::FileBytes(aPath)), "");
+    ASSERT_TRUE(aFits(edited.Font));
+    bool leftToRight = true;
+    std::string before = Ours(edited.Font, aCase, false, true, leftToRight);
+    for (size_t e = 0; e < aEdits.size(); ++e) {
+      aEdits[e](edited.Font);
+      const std::string after = Ours(edited.Font, aCase, false, true, leftToRight);
+      EXPECT_NE(after, before) << "edit " << e << " changed nothing";
+      testing::TImport fresh;
+      ASSERT_EQ(fresh.Run(testing::FileBytes(aPath)), "");
+      for (size_t k = 0; k <= e; ++k) aEdits[k](fresh.Font);
+      EXPECT_EQ(after, Ours(fresh.Font, aCase, false, true, leftToRight)) << "edit " << e;
+      before = after;
+    }
+  }
   std::string Ours(TFontContainer& aFont, const TMatchCase& aCase, bool aTraced, bool aLinks, bool& aLeftToRight) {
     TBaseLayerInstance at;
     at.SetLayer(aFont.FontMasters().DefaultMaster());
@@ -349,21 +372,64 @@ TEST_F(ShapingHarfBuzzMatch, AnEditedKerningPairShapesAsAFreshFontWithTheEdit) {
       [&](TFontContainer& aFont) {
         pairAV(aFont)->LayersSecond().ForceMaster(aFont.FontMasters().DefaultMaster(), false)->Value().SetXPlacement(40);
       }};
-  testing::TImport edited;
-  ASSERT_EQ(edited.Run(testing::FileBytes(path)), "");
-  ASSERT_TRUE(pairAV(edited.Font));
-  bool leftToRight = true;
-  std::string before = Ours(edited.Font, c, false, true, leftToRight);
-  for (size_t e = 0; e < edits.size(); ++e) {
-    edits[e](edited.Font);
-    const std::string after = Ours(edited.Font, c, false, true, leftToRight);
-    EXPECT_NE(after, before) << "edit " << e << " changed nothing";
-    testing::TImport fresh;
-    ASSERT_EQ(fresh.Run(testing::FileBytes(path)), "");
-    for (size_t k = 0; k <= e; ++k) edits[k](fresh.Font);
-    EXPECT_EQ(after, Ours(fresh.Font, c, false, true, leftToRight)) << "edit " << e;
-    before = after;
-  }
+  ExpectEditsShapeAsInAFreshFont(path, c, edits, [&](TFontContainer& aFont) { return pairAV(aFont) != nullptr; });
+}
+
+// What shaping keeps per lookup (the glyphs its subtables start at) and per
+// language system (the entries reaching each lookup) follows edits: a run
+// after each edit equals a run of a fresh font with the same edits. The
+// first edit gives the f-i ligature's first class another glyph (A then
+// ligates with i, which the lookup's kept glyphs must learn); the second
+// takes that lookup out of every feature (the kept entries must forget
+// it); the third puts it back into every 'liga' feature.
+TEST_F(ShapingHarfBuzzMatch, LookupAndFeatureEditsShapeAsAFreshFontWithTheEdits) {
+  const std::string path = kFonts + "truetype/dejavu/DejaVuSans.ttf";
+  VC_REQUIRE(std::filesystem::exists(path), ::vc::testing::DebianPackageOf(path), path);
+  const TMatchCase c{"ligatures", "", false, "Latn", "", "", "", "", "Ai fi Af"};
+  struct TLigature {
+    TAbstractFeatureSetLookup* Lookup = nullptr;
+    TGSUBSimpleItem* Rule = nullptr;
+  };
+  // The lookup and the rule that make f i into one glyph, in each font.
+  const auto ligatureFI = [](TFontContainer& aFont) {
+    TLigature found;
+    TGlyphContainer *f = nullptr, *i = nullptr;
+    if (!aFont.GlyphByCodepoint('f', f) || !aFont.GlyphByCodepoint('i', i)) return found;
+    for (TAbstractFeatureSetLookup* lookup : aFont.FeatureSet().Lookups())
+      if (lookup && lookup->GetLookupKind() == lkGSUBLigature)
+        for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables())
+          if (auto* rules = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(sub))
+            for (TGSUBSimpleItem* rule : rules->Items())
+              if (rule->Input().Count() == 2 && rule->Input().Get(0) && rule->Input().Get(1) &&
+                  rule->Input().Get(0)->Glyphs().Contains(f) && rule->Input().Get(1)->Glyphs().Contains(i))
+                return TLigature{lookup, rule};
+    return found;
+  };
+  const auto featuresWith = [](TFontContainer& aFont, const TAbstractFeatureSetLookup* aLookup) {
+    std::vector<TOpenTypeFeature*> features;
+    for (TOpenTypeFeature* feature : aFont.FeatureSet().Features())
+      if (feature && feature->Lookups().Contains(aLookup))
+        features.push_back(feature);
+    return features;
+  };
+  const auto edits = std::vector<std::function<void(TFontContainer&)>>{
+      [&](TFontContainer& aFont) {
+        TGlyphContainer* a = nullptr;
+        ASSERT_TRUE(aFont.GlyphByCodepoint('A', a));
+        ligatureFI(aFont).Rule->Input().Get(0)->AddUniqueByGlyph(a);
+      },
+      [&](TFontContainer& aFont) {
+        TAbstractFeatureSetLookup* lookup = ligatureFI(aFont).Lookup;
+        for (TOpenTypeFeature* feature : featuresWith(aFont, lookup)) feature->Lookups().Remove(lookup);
+      },
+      [&](TFontContainer& aFont) {
+        TAbstractFeatureSetLookup* lookup = ligatureFI(aFont).Lookup;
+        for (TOpenTypeFeature* feature : aFont.FeatureSet().Features())
+          if (feature && feature->Tag().Signature == MakeOTTag("liga")) feature->Lookups().Add(lookup);
+      }};
+  ExpectEditsShapeAsInAFreshFont(path, c, edits, [&](TFontContainer& aFont) {
+    return ligatureFI(aFont).Rule && !featuresWith(aFont, ligatureFI(aFont).Lookup).empty();
+  });
 }
 
 #define ARAB "Arab", "", ""

@@ -944,6 +944,17 @@ bool TContextRule::ApplyToRun(const TAbstractContextBaseLookupSub& aSub, TScript
   return true;
 }
 
+const TGlyphRuleIndex::TTable& TAbstractContextBaseLookupSub::RuleIndex() const {
+  return fRuleIndex.Current(fRules->Count(), [this](int32_t aRule) {
+    const TContextRule* rule = fRules->Get(aRule);
+    if (rule->Input().Count() == 0) return TGlyphRuleIndex::TKey{};
+    const TGlyphClass* first = rule->Input().Get(0);
+    if (!first) return TGlyphRuleIndex::TKey{nullptr, true};
+    if (first->Source() == TGlyphClassSource::gcsSystem) return TGlyphRuleIndex::TKey{nullptr, false, false, true};
+    return TGlyphRuleIndex::TKey{first};
+  });
+}
+
 bool TAbstractContextBaseLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
   if (aSegment.AtBreakPoint()) return false;
   const auto apply = [&](int32_t aRule) {
@@ -954,14 +965,7 @@ bool TAbstractContextBaseLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t
   // Only the rules whose first input class may hold the glyph are tried
   // (class 0 may hold any).
   if (aSegment.ValidIndex(aIndex)) {
-    const TGlyphRuleIndex::TTable& index = fRuleIndex.Current(fRules->Count(), [this](int32_t aRule) {
-      const TContextRule* rule = fRules->Get(aRule);
-      if (rule->Input().Count() == 0) return TGlyphRuleIndex::TKey{};
-      const TGlyphClass* first = rule->Input().Get(0);
-      if (!first) return TGlyphRuleIndex::TKey{nullptr, true};
-      if (first->Source() == TGlyphClassSource::gcsSystem) return TGlyphRuleIndex::TKey{nullptr, false, false, true};
-      return TGlyphRuleIndex::TKey{first};
-    });
+    const TGlyphRuleIndex::TTable& index = RuleIndex();
     if (TGlyphRuleIndex::TryInOrder(index, aSegment.Items(aIndex)->Glyph(), apply)) return true;
     for (int32_t r = index.Barrier; r < fRules->Count(); ++r)
       if (apply(r)) return true;

@@ -340,6 +340,9 @@ public:
   // Tries the rules in order at aIndex (each in its own trace node); true
   // at the first that matched. Not at the trace's break point.
   bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
+  bool AddStartGlyphs(std::vector<const TGlyphContainer*>& aGlyphs) const override {
+    return TGlyphRuleIndex::AddKeyGlyphs(RuleIndex(), aGlyphs);
+  }
   // Another subtable of a lookup of the same kind with equal flags,
   // matching exclusion lists and matching rules; never this subtable.
   bool Matches(const TAbstractFeatureSetLookupSub& aOther) const override;
@@ -442,6 +445,7 @@ protected:
   std::unique_ptr<TContextRuleList> fRules;
   TContextFlags fFlags;
   // The rules by the glyphs of their first input class (ApplyToRun).
+  const TGlyphRuleIndex::TTable& RuleIndex() const;
   TGlyphRuleIndex fRuleIndex;
 
 private:

@@ -31,6 +31,13 @@ TGlyphRuleIndex::TRules TGlyphRuleIndex::RulesIn(const TTable& aTable, const TGl
   }
 }
 
+bool TGlyphRuleIndex::AddKeyGlyphs(const TTable& aTable, std::vector<const TGlyphContainer*>& aGlyphs) {
+  if (aTable.Barrier < aTable.RuleCount || !aTable.Always.empty()) return false;
+  for (const TTable::TSlot& slot : aTable.Slots)
+    if (slot.Glyph) aGlyphs.push_back(slot.Glyph);
+  return true;
+}
+
 int32_t TGlyphRuleIndex::FirstCommonRule(TRules aOne, TRules aOther) {
   const TEntry* a = aOne.First;
   const TEntry* b = aOther.First;
@@ -115,6 +122,59 @@ const TGlyphRuleIndex::TTable& TGlyphRuleIndex::Build(int32_t aRuleCount, const 
       size_t at = table->SlotOf(glyph);
       while (table->Slots[at].Glyph) at = (at + 1) & (size - 1);
       table->Slots[at] = {glyph, range.first, range.second};
+    }
+  }
+  sBuilds.fetch_add(1, std::memory_order_relaxed);
+  fRetired = std::move(fOwned);
+  fOwned = std::move(table);
+  fCurrent.store(fOwned.get(), std::memory_order_release);
+  return *fOwned;
+}
+
+// ---- the lookup's digest --------------------------------------------------------------
+
+TLookupCoverage::~TLookupCoverage() = default;
+
+bool TLookupCoverage::Fresh(const TTable* aTable, int32_t aSubTableCount) {
+  return aTable && aTable->SubTableCount == aSubTableCount && aTable->ListEpoch == TFeatureSetEdits::Epoch() &&
+         aTable->ClassEpoch == TGlyphClass::EditEpoch();
+}
+
+bool TLookupCoverage::TTable::Holds(const TGlyphContainer* aGlyph) const {
+  if (Any) return true;
+  if (Slots.empty()) return false;
+  const size_t mask = Slots.size() - 1;
+  for (size_t at = GlyphSlot(aGlyph, Shift);;
+       at = (at + 1) & mask) {
+    if (Slots[at] == aGlyph) return true;
+    if (!Slots[at]) return false;
+  }
+}
+
+const TLookupCoverage::TTable& TLookupCoverage::Build(int32_t aSubTableCount, const TCollect& aCollect) const {
+  const std::lock_guard<std::mutex> lock(fBuild);
+  if (const TTable* table = fCurrent.load(std::memory_order_acquire); Fresh(table, aSubTableCount)) return *table;
+  auto table = std::make_unique<TTable>();
+  table->ListEpoch = TFeatureSetEdits::Watch();
+  table->ClassEpoch = TGlyphClass::WatchEdits();
+  table->SubTableCount = aSubTableCount;
+  std::vector<const TGlyphContainer*> glyphs;
+  table->Any = !aCollect(glyphs);
+  if (!table->Any) {
+    std::sort(glyphs.begin(), glyphs.end());
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+    size_t size = 2;
+    int bits = 1;
+    while (size < 2 * glyphs.size()) {
+      size *= 2;
+      ++bits;
+    }
+    table->Slots.assign(size, nullptr);
+    table->Shift = 64 - bits;
+    for (const TGlyphContainer* glyph : glyphs) {
+      size_t at = GlyphSlot(glyph, table->Shift);
+      while (table->Slots[at]) at = (at + 1) & (size - 1);
+      table->Slots[at] = glyph;
     }
   }
   sBuilds.fetch_add(1, std::memory_order_relaxed);

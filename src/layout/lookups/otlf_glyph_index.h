@@ -28,6 +28,11 @@ namespace vc {
 class TGlyphClass;
 class TGlyphContainer;
 
+// A glyph's first slot in an open addressing table of 2^(64 - aShift) slots.
+inline size_t GlyphSlot(const TGlyphContainer* aGlyph, int aShift) {
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(aGlyph) * 0x9E3779B97F4A7C15ull) >> aShift);
+}
+
 class TGlyphRuleIndex {
 public:
   struct TEntry {
@@ -76,6 +81,10 @@ public:
   }
   // The rules of the table whose key class holds aGlyph.
   static TRules RulesIn(const TTable& aTable, const TGlyphContainer* aGlyph);
+  // Appends the glyphs some rule of the table is indexed for; false (and
+  // nothing appended) when a rule may apply to a glyph the index does not
+  // list (a rule for every glyph, rules past the barrier).
+  static bool AddKeyGlyphs(const TTable& aTable, std::vector<const TGlyphContainer*>& aGlyphs);
   // The first rule of both, or -1 (two rule lists in rule order).
   static int32_t FirstCommonRule(TRules aOne, TRules aOther);
   // aTry(rule) for the rules of aGlyph and the rules for every glyph, in
@@ -139,9 +148,7 @@ public:
     std::vector<TEntry> Entries;
     // The rules with an Always key, in rule order.
     std::vector<TEntry> Always;
-    size_t SlotOf(const TGlyphContainer* aGlyph) const {
-      return static_cast<size_t>((reinterpret_cast<uintptr_t>(aGlyph) * 0x9E3779B97F4A7C15ull) >> Shift);
-    }
+    size_t SlotOf(const TGlyphContainer* aGlyph) const { return GlyphSlot(aGlyph, Shift); }
   };
 
 private:
@@ -156,6 +163,57 @@ private:
   static void StaleAll();
   static inline std::atomic<uint64_t> sBuilds{0};
   static inline std::atomic<bool> sEnabled{true};
+};
+
+// The glyphs at which one of a lookup's subtables may apply: a glyph
+// outside them is not offered to the subtables at all (a lookup of CJK
+// contextual rules holds hundreds of subtables, each of which would look the
+// glyph up in its own index).
+//
+// Built on first use from the subtables' answers and built again once a
+// list of the layout model or a glyph class was edited since, or the number
+// of subtables changed; shared by shaping threads like TGlyphRuleIndex.
+class TLookupCoverage {
+public:
+  struct TTable {
+    uint64_t ClassEpoch = 0;
+    uint64_t ListEpoch = 0;
+    int32_t SubTableCount = -1;
+    // Some subtable may apply at any glyph: nothing is skipped.
+    bool Any = true;
+    // Open addressing by glyph, as TGlyphRuleIndex::TTable.
+    std::vector<const TGlyphContainer*> Slots;
+    int Shift = 64;
+    bool Holds(const TGlyphContainer* aGlyph) const;
+  };
+  // Appends the glyphs at which the subtables may apply; false when one may
+  // apply at any glyph.
+  using TCollect = std::function<bool(std::vector<const TGlyphContainer*>& aGlyphs)>;
+
+  TLookupCoverage() = default;
+  // A copy starts empty: it belongs to another lookup.
+  TLookupCoverage(const TLookupCoverage&) {}
+  TLookupCoverage& operator=(const TLookupCoverage&) { return *this; }
+  ~TLookupCoverage();
+
+  template <class TFill>
+  const TTable& Current(int32_t aSubTableCount, const TFill& aCollect) const {
+    const TTable* table = fCurrent.load(std::memory_order_acquire);
+    if (Fresh(table, aSubTableCount)) return *table;
+    return Build(aSubTableCount, TCollect(aCollect));
+  }
+  // How many digests have been built (for the tests of their staleness).
+  static uint64_t BuildCount() { return sBuilds.load(std::memory_order_relaxed); }
+
+private:
+  const TTable& Build(int32_t aSubTableCount, const TCollect& aCollect) const;
+  static bool Fresh(const TTable* aTable, int32_t aSubTableCount);
+
+  mutable std::atomic<const TTable*> fCurrent{nullptr};
+  mutable std::unique_ptr<TTable> fOwned;
+  mutable std::unique_ptr<TTable> fRetired;
+  mutable std::mutex fBuild;
+  static inline std::atomic<uint64_t> sBuilds{0};
 };
 
 }  // namespace vc

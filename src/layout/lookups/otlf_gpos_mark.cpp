@@ -721,6 +721,11 @@ TLookupSubClass TGPOSMarkToXXXLookup::GetSubTableClass() const {
 }
 
 
+const TGlyphRuleIndex::TTable& TGPOSMarkToXXXLookupSub::PairIndex() const {
+  return fPairIndex.Current(fPairs.Count(),
+                            [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fPairs.Get(aPair)->MarkClass()}; });
+}
+
 bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
   (void)aAlternateIndex;
   const uint16_t flags = fParent ? fParent->Flags() : 0;
@@ -730,8 +735,7 @@ bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aInde
   // The first pair whose mark class holds the mark, before the base is
   // looked for: most glyphs are no mark of the subtable.
   TGlyphPositioning* mark = aSegment.Items(aIndex);
-  const TGlyphRuleIndex::TTable& pairTable = fPairIndex.Current(
-      fPairs.Count(), [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fPairs.Get(aPair)->MarkClass()}; });
+  const TGlyphRuleIndex::TTable& pairTable = PairIndex();
   const int32_t pairAt = TGlyphRuleIndex::FirstRule(pairTable, mark->Glyph(), [&](int32_t aPair) {
     const TGlyphClass* marks = fPairs.Get(aPair)->MarkClass();
     return marks && marks->HasGlyph(mark->Glyph());

@@ -246,6 +246,10 @@ public:
   // holding the two glyphs. Applied also when an anchor is missing, moving
   // nothing then. Not at the trace's break point, nor at index 0.
   bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
+  // It applies only at a glyph of a pair's mark class.
+  bool AddStartGlyphs(std::vector<const TGlyphContainer*>& aGlyphs) const override {
+    return TGlyphRuleIndex::AddKeyGlyphs(PairIndex(), aGlyphs);
+  }
 
   // The base part, bases and marks; before version 6 an obsolete list
   // (skipped); then the pairs.
@@ -321,6 +325,7 @@ protected:
   TMarkBaseSetAnchorPairList fPairs;
   // The base classes and the pairs by glyph (ApplyToRun).
   TGlyphRuleIndex fBaseIndex;
+  const TGlyphRuleIndex::TTable& PairIndex() const;
   TGlyphRuleIndex fPairIndex;
 };
 

@@ -1464,6 +1464,11 @@ TGPOSPairLookupSub::TApplyFacts TGPOSPairLookupSub::ApplyFacts() const {
   return facts;
 }
 
+const TGlyphRuleIndex::TTable& TGPOSPairLookupSub::FirstIndex() const {
+  return fFirstIndex.Current(fItems.Count(),
+                             [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fItems.Get(aPair)->ClassFirst()}; });
+}
+
 bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
   (void)aAlternateIndex;
   const uint16_t flags = fParent ? fParent->Flags() : 0;
@@ -1477,8 +1482,7 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
   TGlyphContainer* second = aSegment.Items(next)->Glyph();
   // The first pair whose first class holds the first glyph and whose second
   // class holds the second.
-  const TGlyphRuleIndex::TTable& firsts = fFirstIndex.Current(
-      fItems.Count(), [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fItems.Get(aPair)->ClassFirst()}; });
+  const TGlyphRuleIndex::TTable& firsts = FirstIndex();
   const TGlyphRuleIndex::TRules withFirst = TGlyphRuleIndex::RulesIn(firsts, first);
   int32_t matched = -1;
   const TGlyphClass* lastFirstClass = nullptr;

@@ -161,6 +161,10 @@ public:
   // subtable ends the search there; one written as glyph pairs lets the
   // next subtable try. Not at the trace's break point.
   bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
+  // A pair applies only at a glyph of its first class.
+  bool AddStartGlyphs(std::vector<const TGlyphContainer*>& aGlyphs) const override {
+    return TGlyphRuleIndex::AddKeyGlyphs(FirstIndex(), aGlyphs);
+  }
   // Whether the font writer writes the pairs as class pairs (format 2), by
   // the rule of PrepareSaveFormat (linear in the pairs and their glyphs).
   bool WritesClassPairs() const;
@@ -331,6 +335,7 @@ private:
   bool fPairPosFormat1 = false;
   // The pairs by the glyphs of their first and of their second class
   // (ApplyToRun).
+  const TGlyphRuleIndex::TTable& FirstIndex() const;
   TGlyphRuleIndex fFirstIndex;
   TGlyphRuleIndex fSecondIndex;
   // PrepareSaveFormat's rule without breaking classes; aFollowed: another

@@ -465,12 +465,16 @@ void TGPOSSingleLookup::ImportMaster(TFontMaster* aTargetMaster, const TAbstract
 }
 
 
+const TGlyphRuleIndex::TTable& TGPOSSingleLookupSub::Index() const {
+  return fIndex.Current(fItems.Count(),
+                        [this](int32_t aItem) { return TGlyphRuleIndex::TKey{fItems.Get(aItem)->GlyphClass()}; });
+}
+
 bool TGPOSSingleLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
   (void)aAlternateIndex;
   if (aSegment.AtBreakPoint() || !aSegment.ValidIndex(aIndex)) return false;
   TGlyphContainer* glyph = aSegment.Items(aIndex)->Glyph();
-  const TGlyphRuleIndex::TTable& index =
-      fIndex.Current(fItems.Count(), [this](int32_t aItem) { return TGlyphRuleIndex::TKey{fItems.Get(aItem)->GlyphClass()}; });
+  const TGlyphRuleIndex::TTable& index = Index();
   const int32_t found = TGlyphRuleIndex::FirstRule(index, glyph, [&](int32_t aItem) {
     const TGlyphClass* cls = fItems.Get(aItem)->GlyphClass();
     return cls && cls->HasGlyph(glyph);

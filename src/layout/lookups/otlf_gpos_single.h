@@ -118,6 +118,9 @@ public:
   // Adds the value of the first item whose class holds the glyph at aIndex,
   // at the segment's design-space location. Not at the trace's break point.
   bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
+  bool AddStartGlyphs(std::vector<const TGlyphContainer*>& aGlyphs) const override {
+    return TGlyphRuleIndex::AddKeyGlyphs(Index(), aGlyphs);
+  }
 
   // The subtable header, then the items.
   void LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) override;
@@ -210,6 +213,7 @@ protected:
 private:
   TGPOSSingleList fItems;
   // The items by the glyphs of their class (ApplyToRun).
+  const TGlyphRuleIndex::TTable& Index() const;
   TGlyphRuleIndex fIndex;
 };
 

@@ -393,6 +393,10 @@ public:
   // Per rule: a leaf when its input or output holds aGlyph, another
   // when it refers to aClass.
   void BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) override;
+  // The rules apply only at a glyph of their first input class.
+  bool AddStartGlyphs(std::vector<const TGlyphContainer*>& aGlyphs) const override {
+    return TGlyphRuleIndex::AddKeyGlyphs(RuleIndex(), aGlyphs);
+  }
 
 protected:
   bool GetEmpty() const override { return fItems.Count() == 0; }

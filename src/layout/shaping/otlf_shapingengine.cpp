@@ -89,8 +89,13 @@ TGlyphPositioning::TGlyphPositioning(TScriptSegment* aScriptSegment, TGlyphConta
 
 TGlyphPositioning::~TGlyphPositioning() = default;
 
+void TGlyphPositioning::MakeInstance(TBaseLayer* aLayer) {
+  fInstanceObject.reset();
+  fInstanceObject.emplace(*fGlyph->Layers(), aLayer);
+}
+
 void TGlyphPositioning::Init(TBaseLayer* aLayer) {
-  fInstanceObject = fGlyph->Layers()->InstanceNeededEx(aLayer);
+  MakeInstance(aLayer);
   fUnicodeMapping = MappingOf(fOriginalCodepoint);
   if (fUnicodeMapping) {
     fBidiClass = fUnicodeMapping->BidiClass;
@@ -126,7 +131,7 @@ std::string TGlyphPositioning::GlyphName() const { return IsNewLine() ? std::str
 
 void TGlyphPositioning::SetGlyph(TGlyphContainer* aGlyph, TBaseLayer* aLayer) {
   fGlyph = aGlyph;
-  fInstanceObject = aGlyph->Layers()->InstanceNeededEx(aLayer);
+  MakeInstance(aLayer);
 }
 
 bool TGlyphPositioning::ActsAsMark() const { return fGlyph->OTTypeUsed() == TGlyphOpenTypeType::gotMark; }

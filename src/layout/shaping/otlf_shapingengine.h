@@ -17,14 +17,17 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "fontdata/font_data_types.h"
 #include "fontdata/smart_text.h"
+#include "layout/otlf_block_pool.h"
 #include "layout/shaping/otlf_shapingengine_debug.h"
 #include "layout/shaping/otlf_shapingengine_segment.h"
+#include "outline/glyph_layers.h"
 #include "runtime/types_mapping.h"
 
 namespace vc {
@@ -38,6 +41,10 @@ class TVariationMetrics;
 
 class TGlyphPositioning : public TObjectEx, public TSmartTextDestination {
 public:
+  // One per glyph of every run: from the small-block allocator, whose
+  // per-thread free lists hand the blocks of the last run to the next.
+  VC_POOLED_OBJECT(TGlyphPositioning)
+
   // An entry of aScriptSegment for aGlyph in aLayer; aSmartChar (or none)
   // becomes its source item and the item's destination becomes this entry.
   TGlyphPositioning(TScriptSegment* aScriptSegment, TGlyphContainer* aGlyph, TBaseLayer* aLayer,
@@ -54,7 +61,7 @@ public:
   void SetScriptSegment(TScriptSegment* aSegment) { fScriptSegment = aSegment; }
   TGlyphContainer* Glyph() const { return fGlyph; }
   TSmartChar* SmartChar() const { return SourceItem(); }
-  TLayerInstance* InstanceObject() const { return fInstanceObject.get(); }
+  TLayerInstance* InstanceObject() const { return fInstanceObject ? &*fInstanceObject : nullptr; }
   int32_t OriginalCodepoint() const { return fOriginalCodepoint; }
   TGeneralCategory OriginalGeneralCategory() const { return fOriginalGeneralCategory; }
   TBidiClass BidiClass() const { return fBidiClass; }
@@ -173,7 +180,10 @@ private:
   TScriptSegment* fScriptSegment;
   TGlyphContainer* fGlyph;
   int32_t fOriginalCodepoint;
-  std::unique_ptr<TLayerInstance> fInstanceObject;
+  // Held in place: a glyph's instance is made for every entry and every
+  // substitution.
+  mutable std::optional<TLayerInstance> fInstanceObject;
+  void MakeInstance(TBaseLayer* aLayer);
   bool fIsCurrent = false;
   const TUnicodeMapping* fUnicodeMapping = nullptr;
   TBidiClass fBidiClass = TBidiClass::bcUnknown;
