@@ -209,19 +209,24 @@ void TTrueTypePoint::operator delete(void* aPointer, [[maybe_unused]] std::size_
 // Each thread takes ids from the counter in batches: an atomic step per
 // point cost as much as reading it from a glyph record. One thread gets 1,
 // 2, 3 ... as from the counter itself; ids of several threads stay unique.
+// The counter counts batches; batch b holds the ids b * kNodeIdBatch + 1 ..
+// (b + 1) * kNodeIdBatch, and the batches start again at 0 before an id would
+// pass kMaxNodeId.
 constexpr int64_t kNodeIdBatch = 1024;
+constexpr int64_t kNodeIdBatches = TTrueTypePoint::kMaxNodeId / kNodeIdBatch;
 thread_local int64_t tNextNodeId = 0;
 thread_local int64_t tEndNodeId = 0;
 
 int64_t TTrueTypePoint::NewNodeId() {
   if (tNextNodeId == tEndNodeId) {
-    tNextNodeId = gNodeIdCounter.fetch_add(kNodeIdBatch, std::memory_order_relaxed) + 1;
+    const int64_t batch = gNodeIdCounter.fetch_add(1, std::memory_order_relaxed) % kNodeIdBatches;
+    tNextNodeId = batch * kNodeIdBatch + 1;
     tEndNodeId = tNextNodeId + kNodeIdBatch;
   }
   return tNextNodeId++;
 }
 
-TTrueTypePoint::TTrueTypePoint() : fNodeId(NewNodeId()) {}
+TTrueTypePoint::TTrueTypePoint() { SetNodeId(NewNodeId()); }
 
 void TTrueTypePoint::NewPoints(TTrueTypePoint** aPoints, size_t aCount) {
   size_t made = 0;
@@ -239,10 +244,10 @@ void TTrueTypePoint::NewPoints(TTrueTypePoint** aPoints, size_t aCount) {
   }
 }
 
-TTrueTypePoint::TTrueTypePoint(TCopyOf aCopy) : fNodeId(aCopy.Source.fNodeId) {
+TTrueTypePoint::TTrueTypePoint(TCopyOf aCopy) {
   Coordinate = aCopy.Source.Coordinate;
   OnCurve = aCopy.Source.OnCurve;
-  Flags = aCopy.Source.Flags;
+  Flags.SetWord(aCopy.Source.Flags);
 }
 
 void TTrueTypePoint::NewCopies(TTrueTypePoint** aPoints, const TTrueTypePoint* const* aSources, size_t aCount) {
@@ -261,7 +266,8 @@ void TTrueTypePoint::NewCopies(TTrueTypePoint** aPoints, const TTrueTypePoint* c
   }
 }
 
-TTrueTypePoint::TTrueTypePoint(const TCoordinatePoint& aCoordinate, bool aOnCurve) : fNodeId(NewNodeId()) {
+TTrueTypePoint::TTrueTypePoint(const TCoordinatePoint& aCoordinate, bool aOnCurve) {
+  SetNodeId(NewNodeId());
   Coordinate = aCoordinate;
   OnCurve = aOnCurve;
 }
@@ -269,15 +275,14 @@ TTrueTypePoint::TTrueTypePoint(const TCoordinatePoint& aCoordinate, bool aOnCurv
 void TTrueTypePoint::Assign(const TTrueTypePoint& aPoint) {
   Coordinate = aPoint.Coordinate;
   OnCurve = aPoint.OnCurve;
-  Flags = aPoint.Flags;
-  fNodeId = aPoint.fNodeId;
+  Flags.SetWord(aPoint.Flags);
 }
 
 void TTrueTypePoint::AssignAsCopy(const TTrueTypePoint& aPoint) {
   Coordinate = aPoint.Coordinate;
   OnCurve = aPoint.OnCurve;
   Flags = aPoint.Flags;
-  fNodeId = NewNodeId();
+  SetNodeId(NewNodeId());
 }
 
 bool TTrueTypePoint::IsEqual(const TTrueTypePoint& aPoint) const {

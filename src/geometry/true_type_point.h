@@ -2,8 +2,10 @@
 // The outline point: a coordinate in font units, an on-curve flag, working
 // flags of the editing algorithms and a process-wide node id.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "fontdata/font_data_types.h"
 
@@ -31,10 +33,77 @@ enum class TTrueTypePointFlag : uint8_t {
   ttpfCustom,
 };
 
-// Set of TTrueTypePointFlag, bit n for the member with ordinal n (17 members,
-// held in 32 bits: a point carries one).
+// Set of TTrueTypePointFlag, bit n for the member with ordinal n.
 using TTrueTypePointFlags = TSet<TTrueTypePointFlag, uint32_t>;
-static_assert(Ord(TTrueTypePointFlag::ttpfCustom) < 32, "point flags must fit their 32-bit word");
+
+// The flags of one point, kept with the point's node id in seven bytes (the
+// point record is then 24 bytes): the low kFlagBits bits are the flags, the
+// rest is the node id. It reads and writes as a TTrueTypePointFlags; giving
+// it the flags of another point (p->Flags = q->Flags) takes the flags only,
+// never the node id, which belongs to the point.
+class TTrueTypePointFlagWord {
+public:
+  static constexpr unsigned kFlagBits = 17;
+  static constexpr unsigned kNodeIdBits = 56 - kFlagBits;
+  static constexpr uint64_t kFlagMask = (uint64_t{1} << kFlagBits) - 1;
+
+  constexpr TTrueTypePointFlagWord() = default;
+  TTrueTypePointFlagWord(const TTrueTypePointFlagWord& aOther) = default;
+  TTrueTypePointFlagWord& operator=(const TTrueTypePointFlagWord& aOther) {
+    return *this = aOther.Get();
+  }
+  TTrueTypePointFlagWord& operator=(TTrueTypePointFlags aFlags) {
+    Store((Load() & ~kFlagMask) | aFlags.Bits());
+    return *this;
+  }
+
+  TTrueTypePointFlags Get() const { return TTrueTypePointFlags::FromBits(Load() & kFlagMask); }
+  operator TTrueTypePointFlags() const { return Get(); }  // NOLINT(google-explicit-constructor)
+  uint64_t Bits() const { return Load() & kFlagMask; }
+  bool Contains(TTrueTypePointFlag aMember) const { return Get().Contains(aMember); }
+  bool Empty() const { return Bits() == 0; }
+  bool SubsetOf(TTrueTypePointFlags aOther) const { return Get().SubsetOf(aOther); }
+  TTrueTypePointFlagWord& Include(TTrueTypePointFlag aMember) { return *this = Get().Include(aMember); }
+  TTrueTypePointFlagWord& Exclude(TTrueTypePointFlag aMember) { return *this = Get().Exclude(aMember); }
+  void Clear() { *this = TTrueTypePointFlags{}; }
+  TTrueTypePointFlags operator+(TTrueTypePointFlags aOther) const { return Get() + aOther; }
+  TTrueTypePointFlags operator-(TTrueTypePointFlags aOther) const { return Get() - aOther; }
+  TTrueTypePointFlags operator*(TTrueTypePointFlags aOther) const { return Get() * aOther; }
+  TTrueTypePointFlagWord& operator+=(TTrueTypePointFlags aOther) { return *this = Get() + aOther; }
+  TTrueTypePointFlagWord& operator-=(TTrueTypePointFlags aOther) { return *this = Get() - aOther; }
+  TTrueTypePointFlagWord& operator*=(TTrueTypePointFlags aOther) { return *this = Get() * aOther; }
+  bool operator==(const TTrueTypePointFlagWord& aOther) const { return Bits() == aOther.Bits(); }
+  bool operator==(TTrueTypePointFlags aOther) const { return Bits() == aOther.Bits(); }
+
+private:
+  friend class TTrueTypePoint;
+
+  uint64_t NodeIdBits() const { return Load() >> kFlagBits; }
+  void SetNodeIdBits(uint64_t aNodeId) { Store((Load() & kFlagMask) | (aNodeId << kFlagBits)); }
+  // The whole word (flags and node id), as a copy of a point takes it.
+  void SetWord(const TTrueTypePointFlagWord& aOther) { Store(aOther.Load()); }
+
+  uint64_t Load() const {
+    uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, fBytes, sizeof fBytes);
+    } else {
+      for (unsigned k = 0; k < sizeof fBytes; ++k) word |= uint64_t{fBytes[k]} << (8 * k);
+    }
+    return word;
+  }
+  void Store(uint64_t aWord) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(fBytes, &aWord, sizeof fBytes);
+    } else {
+      for (unsigned k = 0; k < sizeof fBytes; ++k) fBytes[k] = static_cast<unsigned char>(aWord >> (8 * k));
+    }
+  }
+
+  unsigned char fBytes[7] = {};
+};
+static_assert(Ord(TTrueTypePointFlag::ttpfCustom) < int(TTrueTypePointFlagWord::kFlagBits),
+              "point flags must fit their bits of the flag word");
 
 class TAbstractPoint {
 public:
@@ -45,10 +114,14 @@ public:
 // One point of an outline. Copying is explicit: Assign keeps the node id (the
 // copy is the same node), AssignAsCopy takes a fresh one.
 //
-// A font holds millions of points, so the record is kept to 32 bytes (the
-// coordinate, then OnCurve, the flags and the node id in the base's tail
-// padding) and has no virtual table: the destructor is not virtual, and a
-// point of a derived class is deleted through a pointer of its own class.
+// A font holds millions of points, so the record is kept to 24 bytes (the
+// coordinate, then OnCurve, then the flag word with the node id in the
+// base's tail padding) and has no virtual table: the destructor is not
+// virtual, and a point of a derived class is deleted through a pointer of its
+// own class.
+//
+// Node ids are 1 .. kMaxNodeId (39 bits); the counter starts again at 1 past
+// the last, after more than 5 * 10^11 points made in one run.
 class TTrueTypePoint : public TAbstractPoint {
 public:
   TTrueTypePoint();
@@ -75,9 +148,12 @@ public:
   // in one go; each is freed by delete.
   static void NewCopies(TTrueTypePoint** aPoints, const TTrueTypePoint* const* aSources, size_t aCount);
 
-  int64_t GetNodeId() const { return fNodeId; }
-  int64_t NodeId() const { return fNodeId; }
-  void SetNodeId(int64_t aNodeId) { fNodeId = aNodeId; }
+  static constexpr int64_t kMaxNodeId = (int64_t{1} << TTrueTypePointFlagWord::kNodeIdBits) - 1;
+
+  int64_t GetNodeId() const { return static_cast<int64_t>(Flags.NodeIdBits()); }
+  int64_t NodeId() const { return GetNodeId(); }
+  // aNodeId in 0 .. kMaxNodeId (NewNodeId gives such ids).
+  void SetNodeId(int64_t aNodeId) { Flags.SetNodeIdBits(static_cast<uint64_t>(aNodeId) & uint64_t(kMaxNodeId)); }
 
   void Assign(const TTrueTypePoint& aPoint);
   void AssignAsCopy(const TTrueTypePoint& aPoint);
@@ -104,10 +180,8 @@ public:
   void LoadFromProjectStream(TStream& StreamData);
   void SaveToProjectStream(TStream& StreamData) const;
 
-  TTrueTypePointFlags Flags{};
-
-protected:
-  int64_t fNodeId;
+  // The flags; the node id is kept in the same word (NodeId).
+  TTrueTypePointFlagWord Flags;
 
 private:
   struct TCopyOf {
@@ -116,6 +190,6 @@ private:
   explicit TTrueTypePoint(TCopyOf aCopy);
 };
 
-static_assert(sizeof(TTrueTypePoint) == 32, "a point record is 32 bytes");
+static_assert(sizeof(TTrueTypePoint) == 24, "a point record is 24 bytes");
 
 }  // namespace vc

@@ -169,7 +169,20 @@ TPointF TransformToPointF(const TCoordinatePoint& aPoint, const TCM& aMatrix) {
 
 // ---------------------------------------------------------------- element
 
+const TStrokeAttrs TOutlineElement::kDefaultStrokeAttrs{};
+// A font holds a path element for each of its contours; 64 bytes is a size
+// class of the small-object allocator.
+static_assert(sizeof(TOutlinePath) <= 64, "a path element fits 64 bytes");
+
 TOutlineElement::TOutlineElement(TOutlineElements* aParent) : fParent(aParent) {}
+
+void TOutlineElement::StoreStrokeAttrs(const TStrokeAttrs& aValue) {
+  if (fStrokeAttrs) {
+    *fStrokeAttrs = aValue;
+  } else if (!(aValue == kDefaultStrokeAttrs)) {
+    fStrokeAttrs = std::make_unique<TStrokeAttrs>(aValue);
+  }
+}
 
 void TOutlineElement::SetMask(bool aValue) {
   if (aValue == fMask) return;
@@ -178,7 +191,7 @@ void TOutlineElement::SetMask(bool aValue) {
 }
 
 void TOutlineElement::SetStrokeAttrs(const TStrokeAttrs& aValue) {
-  fStrokeAttrs = aValue;
+  StoreStrokeAttrs(aValue);
   Changed();
 }
 
@@ -214,13 +227,13 @@ void TOutlineElement::SaveAttributesToStream(TStream& aStream) const {
   const bool stroked = IsStroked();
   const uint8_t flags[2] = {uint8_t(fMask ? 1 : 0), uint8_t(stroked ? 1 : 0)};
   aStream.WriteBuffer(flags, sizeof flags);
-  if (stroked) WriteStrokeFields(aStream, fStrokeAttrs);
+  if (stroked) WriteStrokeFields(aStream, *fStrokeAttrs);
 }
 
 void TOutlineElement::LoadAttributesFromStream(TStream& aStream, uint32_t aVersion) {
-  const TAttributeRecord r = ReadAttributeRecord(aStream, aVersion, fStrokeAttrs);
+  const TAttributeRecord r = ReadAttributeRecord(aStream, aVersion, StrokeAttrs());
   if (r.HasMask) fMask = r.Mask;
-  if (r.HasStroke) fStrokeAttrs = r.Stroke;
+  if (r.HasStroke) StoreStrokeAttrs(r.Stroke);
 }
 
 void TOutlineElement::SkipAttributesInStream(TStream& aStream, uint32_t aVersion) {
@@ -229,12 +242,12 @@ void TOutlineElement::SkipAttributesInStream(TStream& aStream, uint32_t aVersion
 
 void TOutlineElement::CopyAttributesFrom(const TOutlineElement& aSource) {
   fMask = aSource.fMask;
-  fStrokeAttrs = aSource.fStrokeAttrs;
+  StoreStrokeAttrs(aSource.StrokeAttrs());
 }
 
 void TOutlineElement::SetAttributesQuiet(bool aMask, const TStrokeAttrs& aAttrs) {
   fMask = aMask;
-  fStrokeAttrs = aAttrs;
+  StoreStrokeAttrs(aAttrs);
 }
 
 void TOutlineElement::Changed() {

@@ -44,7 +44,7 @@ VC_DECLARE_EXCEPTION(EInvalidCast, Exception)
 enum class TElementType : uint8_t { etPath, etComponent };
 using TElementTypes = TSet<TElementType>;
 enum class TElementFlag : uint8_t { efSelected, efMarkedForDeletion };
-using TElementFlags = TSet<TElementFlag>;
+using TElementFlags = TSet<TElementFlag, uint8_t>;
 
 enum class TCapKind : uint8_t { ckButt, ckRound, ckInsetRound, ckSquare, ckCalligraphic };
 
@@ -141,10 +141,11 @@ public:
   bool Mask() const { return fMask; }
   // Reports a change when the value differs.
   void SetMask(bool aValue);
-  const TStrokeAttrs& StrokeAttrs() const { return fStrokeAttrs; }
+  // The default attributes while the element has had no others.
+  const TStrokeAttrs& StrokeAttrs() const { return fStrokeAttrs ? *fStrokeAttrs : kDefaultStrokeAttrs; }
   // Always reports a change.
   void SetStrokeAttrs(const TStrokeAttrs& aValue);
-  bool IsStroked() const { return fStrokeAttrs.Width > 0; }
+  bool IsStroked() const { return fStrokeAttrs && fStrokeAttrs->Width > 0; }
   bool Selected() const { return Flags.Contains(TElementFlag::efSelected); }
   void MarkForDeletion() { Flags.Include(TElementFlag::efMarkedForDeletion); }
   void MarkSelected() { Flags.Include(TElementFlag::efSelected); }
@@ -220,11 +221,18 @@ protected:
 private:
   friend class TOutlineElements;
 
+  static const TStrokeAttrs kDefaultStrokeAttrs;
+  // Most elements are never stroked: their attributes are made on the first
+  // value other than the default, and kept from then on (a reference from
+  // StrokeAttrs stays valid while the element lives).
+  void StoreStrokeAttrs(const TStrokeAttrs& aValue);
+
+  // Fields ordered for a small element (glyphs hold hundreds of thousands).
   bool fMask = false;
-  TStrokeAttrs fStrokeAttrs;
-  TOutlineElements* fParent;
   int32_t fElementIndex = 0;
   int32_t fRevertIndex = 0;
+  TOutlineElements* fParent;
+  std::unique_ptr<TStrokeAttrs> fStrokeAttrs;
 };
 
 class TOutlinePath final : public TOutlineElement {

@@ -71,6 +71,59 @@ TEST(TrueTypePoint, FlagHelpersAndBitOrder) {
   EXPECT_EQ(TTrueTypePointFlags{TTrueTypePointFlag::ttpfCustom}.Bits(), 1u << 16);
 }
 
+// The flags share one word with the node id, right after OnCurve: every
+// change of one leaves the others as they were, and a point given another's
+// flags keeps its own node id.
+TEST(TrueTypePoint, FlagsNodeIdAndOnCurveShareTheRecordWithoutDisturbingEachOther) {
+  const TTrueTypePointFlags all = TTrueTypePointFlags::FromBits((1u << 17) - 1);
+  const TTrueTypePointFlags some{TTrueTypePointFlag::ttpfOriginal, TTrueTypePointFlag::ttpfSelected,
+                                 TTrueTypePointFlag::ttpfCustom};
+  const TTrueTypePointFlags flagSets[] = {{}, some, all};
+  const int64_t ids[] = {1, 0x2AAAAAAAAA & TTrueTypePoint::kMaxNodeId, TTrueTypePoint::kMaxNodeId};
+  for (const TTrueTypePointFlags flags : flagSets)
+    for (const int64_t id : ids)
+      for (const bool onCurve : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "flags " << flags.Bits() << " id " << id << " on " << onCurve);
+        TTrueTypePoint p(CoordinatePoint(-1.5, 2.5), onCurve);
+        p.SetNodeId(id);
+        p.Flags = flags;
+        EXPECT_EQ(p.NodeId(), id);
+        EXPECT_EQ(p.Flags, flags);
+        EXPECT_EQ(p.OnCurve, onCurve);
+        p.Flags.Include(TTrueTypePointFlag::ttpfProcessed);
+        p.Flags -= TTrueTypePointFlags{TTrueTypePointFlag::ttpfCustom};
+        p.OnCurve = !onCurve;
+        EXPECT_EQ(p.NodeId(), id);
+        EXPECT_EQ(p.Flags, (flags + TTrueTypePointFlags{TTrueTypePointFlag::ttpfProcessed}) -
+                               TTrueTypePointFlags{TTrueTypePointFlag::ttpfCustom});
+        p.SetNodeId(TTrueTypePoint::kMaxNodeId - id + 1);
+        EXPECT_TRUE(p.Flags.Contains(TTrueTypePointFlag::ttpfProcessed));
+        EXPECT_FALSE(p.Flags.Contains(TTrueTypePointFlag::ttpfCustom));
+        EXPECT_EQ(p.OnCurve, !onCurve);
+        EXPECT_EQ(p.Coordinate.X, -1.5);
+        EXPECT_EQ(p.Coordinate.Y, 2.5);
+
+        TTrueTypePoint q;
+        const int64_t qId = q.NodeId();
+        q.Flags = p.Flags;
+        EXPECT_EQ(q.NodeId(), qId);
+        EXPECT_EQ(q.Flags, p.Flags);
+        q.Flags.Clear();
+        EXPECT_TRUE(q.Flags.Empty());
+        EXPECT_EQ(q.NodeId(), qId);
+        q.Assign(p);
+        EXPECT_EQ(q.NodeId(), p.NodeId());
+        EXPECT_EQ(q.Flags, p.Flags);
+        TTrueTypePoint* copy = nullptr;
+        const TTrueTypePoint* source = &p;
+        TTrueTypePoint::NewCopies(&copy, &source, 1);
+        EXPECT_EQ(copy->NodeId(), p.NodeId());
+        EXPECT_EQ(copy->Flags, p.Flags);
+        EXPECT_EQ(copy->OnCurve, p.OnCurve);
+        delete copy;
+      }
+}
+
 TEST(TrueTypePoint, TransformUsesOldCoordinatesForBothAxes) {
   TTrueTypePoint p(CoordinatePoint(3, 4), true);
   p.Transform(10, 20, 1, 1, 0, 0, false);
