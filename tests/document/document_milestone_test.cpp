@@ -27,6 +27,16 @@ std::vector<uint8_t> FromHex(const std::string& aHex) {
   return bytes;
 }
 
+// DejaVu Sans with its own glyph names, its default master shown.
+void OpenDejaVuSans(TFontContainer& aFont) {
+  {
+    TOpenTypeImporter importer(&aFont);
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromFile(kDejaVuSans);
+  }
+  aFont.LayerInstance().SetLayer(aFont.FontMasters().DefaultMaster());
+}
+
 class DocumentMilestone : public ActionTest {};
 
 TEST_F(DocumentMilestone, MovingOnePointOfAIsOneStepWithItsDependentsHinting) {
@@ -41,12 +51,7 @@ TEST_F(DocumentMilestone, MovingOnePointOfAIsOneStepWithItsDependentsHinting) {
 
   TTrueTypeFontManager doc;
   TFontContainer& font = doc.FontContainer();
-  {
-    TOpenTypeImporter importer(&font);
-    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(kDejaVuSans);
-  }
-  font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
+  OpenDejaVuSans(font);
   TGlyphContainer* a = GlyphByName(font, "A");
   ASSERT_NE(a, nullptr);
   auto instructionsNow = [&] {
@@ -104,12 +109,7 @@ TEST_F(DocumentMilestone, TheStepTakesTheInstructionsTheWalkOverEveryGlyphTakes)
   auto step = [&](const std::function<void(TFontContainer&)>& aBefore, bool aEverything) {
     TTrueTypeFontManager doc;
     TFontContainer& font = doc.FontContainer();
-    {
-      TOpenTypeImporter importer(&font);
-      importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-      importer.ImportFromFile(kDejaVuSans);
-    }
-    font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
+    OpenDejaVuSans(font);
     TGlyphContainer* a = GlyphByName(font, "A");
     doc.SetSelectedGlyph(*a);
     auto moveAPoint = [&] {
