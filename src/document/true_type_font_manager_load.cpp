@@ -329,9 +329,10 @@ void TTrueTypeFontManager::LoadFontFromCollection(const std::string& aFileName, 
 
 namespace {
 
-// Imports the members of a collection together: each on a worker thread of
-// the engine into its own font container, from its own copy of the file's
-// bytes. The work method reports the members' mean progress, hands each
+// Imports the members of a collection: the first alone, then the others
+// together, each on a worker thread of the engine into its own font
+// container, from its own copy of the file's bytes. The work method reports
+// the members' mean progress, hands each
 // member imported to the main thread as soon as every member before it has
 // been handed (OnReady, a synchronised call), and ends when every member
 // has ended; a member that fails stops the members after it (as opening
@@ -371,15 +372,25 @@ public:
 protected:
   void DoWork() override {
     {
+      // The first member alone, its own parallel steps on every worker, so
+      // that it is in use after about the time of one face; the others
+      // together once it has ended, while it docks.
       TBackgroundTasks tasks;
-      for (size_t i = 0; i < fJobs.size(); ++i) tasks.Run([this, i] { Import(i); });
+      tasks.Run([this] { Import(0); });
+      bool othersStarted = fJobs.size() == 1;
       while (true) {
-        bool all = false;
+        bool all = false, firstEnded = false;
         {
           std::unique_lock<std::mutex> lock(fLock);
-          fChanged.wait_for(lock, std::chrono::milliseconds(100),
-                            [&] { return fEnded == fJobs.size() || NextReady() < fJobs.size(); });
+          fChanged.wait_for(lock, std::chrono::milliseconds(100), [&] {
+            return fEnded == fJobs.size() || NextReady() < fJobs.size() || (!othersStarted && fJobs[0].Ended);
+          });
           all = fEnded == fJobs.size();
+          firstEnded = fJobs[0].Ended;
+        }
+        if (!othersStarted && firstEnded) {
+          othersStarted = true;
+          for (size_t i = 1; i < fJobs.size(); ++i) tasks.Run([this, i] { Import(i); });
         }
         HandReady();
         if (all) break;

@@ -27,6 +27,16 @@ std::vector<uint8_t> FromHex(const std::string& aHex) {
   return bytes;
 }
 
+// DejaVu Sans with its own glyph names, its default master shown.
+void OpenDejaVuSans(TFontContainer& aFont) {
+  {
+    TOpenTypeImporter importer(&aFont);
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromFile(kDejaVuSans);
+  }
+  aFont.LayerInstance().SetLayer(aFont.FontMasters().DefaultMaster());
+}
+
 class DocumentMilestone : public ActionTest {};
 
 TEST_F(DocumentMilestone, MovingOnePointOfAIsOneStepWithItsDependentsHinting) {
@@ -41,12 +51,7 @@ TEST_F(DocumentMilestone, MovingOnePointOfAIsOneStepWithItsDependentsHinting) {
 
   TTrueTypeFontManager doc;
   TFontContainer& font = doc.FontContainer();
-  {
-    TOpenTypeImporter importer(&font);
-    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(kDejaVuSans);
-  }
-  font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
+  OpenDejaVuSans(font);
   TGlyphContainer* a = GlyphByName(font, "A");
   ASSERT_NE(a, nullptr);
   auto instructionsNow = [&] {
@@ -99,36 +104,39 @@ TEST_F(DocumentMilestone, TheStepTakesTheInstructionsTheWalkOverEveryGlyphTakes)
     bool KnewStates = false;         // the font could name its glyphs with states
   };
   // One move of a point of "A" in a freshly opened font; aBefore runs in an
-  // open bracket before it; aEverything: a font-wide change first.
+  // open bracket before it; aEverything: a change first that the font
+  // cannot name by glyph.
   auto step = [&](const std::function<void(TFontContainer&)>& aBefore, bool aEverything) {
     TTrueTypeFontManager doc;
     TFontContainer& font = doc.FontContainer();
-    {
-      TOpenTypeImporter importer(&font);
-      importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-      importer.ImportFromFile(kDejaVuSans);
-    }
-    font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
-    // Settled as after the first edit of the opened font.
-    font.BeginUpdate();
-    font.FontOptionsChanged();
-    font.EndUpdate(true);
+    OpenDejaVuSans(font);
+    TGlyphContainer* a = GlyphByName(font, "A");
+    doc.SetSelectedGlyph(*a);
+    auto moveAPoint = [&] {
+      TGlyphLayerNew& layer = *a->Layers()->DefaultMaster();
+      layer.GetSelection().ClearSelections();
+      layer.GetSelection().AddPointSelection(0, 0);
+      TActionOutlineMovePoints move(&font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
+      move.fOffset = {10, 0};
+      EXPECT_TRUE(doc.PerformSelectionAction(move));
+    };
+    // Settled as after the first edit of the opened font, taken back.
+    moveAPoint();
+    doc.PerformUndo(1);
     std::vector<std::vector<uint8_t>> hinting;
     for (TGlyphContainer* g : font.List()) hinting.push_back(Instructions(*g->Layers()->DefaultMaster()));
-    TGlyphContainer* a = GlyphByName(font, "A");
     font.BeginUpdate();
     if (aBefore) aBefore(font);
-    if (aEverything) font.FontOptionsChanged();
+    if (aEverything) {
+      // A rename (here taken back) is a change the font walks every glyph for.
+      TGlyphContainer* c = GlyphByName(font, "C");
+      c->SetName("C.renamed");
+      c->SetName("C");
+    }
     TStep result;
     std::vector<TGlyphContainer*> states;
     result.KnewStates = font.GlyphsWithStates(states);
-    doc.SetSelectedGlyph(*a);
-    TGlyphLayerNew& layer = *a->Layers()->DefaultMaster();
-    layer.GetSelection().ClearSelections();
-    layer.GetSelection().AddPointSelection(0, 0);
-    TActionOutlineMovePoints move(&font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
-    move.fOffset = {10, 0};
-    EXPECT_TRUE(doc.PerformSelectionAction(move));
+    moveAPoint();
     font.EndUpdate(true);
     result.Record = NewestUndoRecord(doc);
     for (int32_t g = 0; g < font.Count(); ++g)
@@ -140,7 +148,8 @@ TEST_F(DocumentMilestone, TheStepTakesTheInstructionsTheWalkOverEveryGlyphTakes)
   const TOracleResult dump = RunOracleCached("document/oracle/dependent_instructions.py", {kDejaVuSans, "A"});
   ASSERT_EQ(dump.Status, 0);
   std::vector<std::string> dependants;
-  for (const auto& [name, hex] : nlohmann::json::parse(dump.Output).items())
+  const nlohmann::json parsed = nlohmann::json::parse(dump.Output);
+  for (const auto& [name, hex] : parsed.items())
     if (!hex.get<std::string>().empty()) dependants.push_back(name);
   std::vector<std::string> withB = dependants;
   withB.push_back("B");
