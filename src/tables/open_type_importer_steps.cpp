@@ -665,7 +665,7 @@ void TOpenTypeImporter::ImportSVGDocuments() {
                                   static_cast<size_t>(record->Document.Bytes().size()));
     std::string kept;
     if (!RemoveSVGDocumentRootId(source, "glyph" + std::to_string(record->StartGlyphID), kept)) kept = source;
-    TMemoryStream& target = font.Items(record->StartGlyphID)->ColorSVGDocument();
+    TMemoryStream& target = font.Items(record->StartGlyphID)->EditColorSVGDocument();
     target.Clear();
     target.WriteBuffer(kept.data(), static_cast<int64_t>(kept.size()));
     target.SetPosition(0);
