@@ -316,6 +316,10 @@ void TOpenTypeImporter::RetrieveOutlines() {
     fVersion.Minor = 0x544F;
     RetrieveOutlinesFromCFFTable();
     fFontWasCFF = true;
+    // Nothing after the outlines reads the CFF table (its glyph names were
+    // taken with them); its parsed charstrings are the largest part of a
+    // big font's tables and would stay until the import ends.
+    fFontTables->DeleteTableByName(TTag("CFF "));
   }
 
   // A glyph whose layers hold only paths with points is left as it is by
