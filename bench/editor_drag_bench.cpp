@@ -280,7 +280,7 @@ void BM_ArtworkHoverAndScale(benchmark::State& state) {
     MatrixTranslate(m, -200 + 400 * i, -300);
     MatrixScale(m, 0.25, 0.25);
     item->Matrix = m;
-    glyph->ReferenceArtwork().Add(std::move(item));
+    glyph->EditReferenceArtwork().Add(std::move(item));
     pngBytes = png.size();
   }
   TBenchView view;

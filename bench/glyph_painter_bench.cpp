@@ -129,7 +129,7 @@ void RunScene(benchmark::State& aState, const TScene& aScene, int aPPI) {
     item->ImageData.Write(bytes.constData(), bytes.size());
     item->Matrix = TCM{upm / 2000, 0, -100.0 * i, 0, upm / 2000, -200, 0, 0, 1};
     item->Opacity = 0.5;
-    scans.push_back(glyph->ReferenceArtwork().Add(std::move(item)));
+    scans.push_back(glyph->EditReferenceArtwork().Add(std::move(item)));
   }
   TAppSettings settings;
   settings.ForceLightGlyphBackground = true;
@@ -215,7 +215,7 @@ void RunScene(benchmark::State& aState, const TScene& aScene, int aPPI) {
   for (TReferenceArtworkItem* s : scans)
     for (int i = 0; i < glyph->ReferenceArtwork().Count(); ++i)
       if (&glyph->ReferenceArtwork()[i] == s) {
-        glyph->ReferenceArtwork().Delete(i);
+        glyph->EditReferenceArtwork().Delete(i);
         break;
       }
 }

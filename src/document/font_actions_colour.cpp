@@ -35,7 +35,7 @@ bool TActionGlyphColorize::PerformGlyph(TGlyphContainer& aGlyph, TStream& aStrea
   SaveColour(aGlyph, aStream);
   aGlyph.ClearColor();
   aGlyph.HostColorSelection().Clear();
-  aGlyph.ColorGlyphs().Add(&aGlyph, fFontContainer->ColorPaletteEntryIndex());
+  aGlyph.EditColorGlyphs().Add(&aGlyph, fFontContainer->ColorPaletteEntryIndex());
   aGlyph.PropertyChanged();
   return true;
 }
@@ -75,7 +75,7 @@ bool TActionGlyphColorSVGFromStream::PerformGlyph(TGlyphContainer& aGlyph, TStre
     fStream->SetPosition(0);
     aGlyph.ColorSVGDocumentFromStream(*fStream, fStream->Size());
   } else {
-    aGlyph.ColorSVGDocument().Clear();
+    aGlyph.EditColorSVGDocument().Clear();
   }
   aGlyph.PropertyChanged();
   return true;

@@ -252,9 +252,10 @@ void TTrueTypeFontManager::LoadSelectedContoursFromStream(TStream& aStream, TSel
 void TTrueTypeFontManager::CopyGlyphAsColor(int32_t GlyphIndex) {
   if (!fFontContainer->ValidGlyphId(GlyphIndex)) return;
   TGlyphContainer& glyph = *fFontContainer->Items(GlyphIndex);
-  if (glyph.ColorSVGDocument().Size() == 0) return;
+  const std::vector<uint8_t>& document = glyph.ColorSVGDocument().Bytes();
+  if (document.empty()) return;
   TMemoryStream stream;
-  stream.WriteBuffer(glyph.ColorSVGDocument().Memory(), glyph.ColorSVGDocument().Size());
+  stream.WriteBuffer(document.data(), static_cast<int64_t>(document.size()));
   TClipboardBracket bracket;
   ClipboardPutStreamGroup(stream, ClipboardSVGFormats());
 }

@@ -401,7 +401,7 @@ void TTrueTypeFontManager::SetColorMembersPaletteIndex(int32_t aGlyphIndex, cons
                                                        int32_t aEntry) {
   TFontContainer& font = *fFontContainer;
   CheckGlyphIndex(font, aGlyphIndex);
-  TColorGlyphs& members = font.Items(aGlyphIndex)->ColorGlyphs();
+  TColorGlyphs& members = font.Items(aGlyphIndex)->EditColorGlyphs();
   if (!font.ValidPaletteId(aEntry)) RaiseIndex(aEntry);
   for (int32_t n = 0; n < aSelection.Count(); ++n) {
     const int32_t m = aSelection.ElementIndex(n);
@@ -429,7 +429,7 @@ void TTrueTypeFontManager::SetColorMembersPaletteIndex(int32_t aGlyphIndex, cons
 void TTrueTypeFontManager::RestorePaletteEntryIndexes(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {
   TFontContainer& font = *fFontContainer;
   const int32_t glyphIndex = ReadUInt16BE(aRecord);
-  TColorGlyphs& members = FittingGlyph(font, glyphIndex).ColorGlyphs();
+  TColorGlyphs& members = FittingGlyph(font, glyphIndex).EditColorGlyphs();
   TElementSelection selection;
   ReadFittingMembers(aRecord, members, selection);
   std::vector<int32_t> entries;
@@ -475,7 +475,7 @@ void TTrueTypeFontManager::DoAddColorMembers(int32_t aGlyphIndex, const TSelecte
   for (int32_t n = 0; n < aGlyphs.Count(); ++n)
     if (!font.ValidGlyphId(aGlyphs.Items(n))) RaiseIndex(aGlyphs.Items(n));
   TGlyphContainer& glyph = *font.Items(aGlyphIndex);
-  TColorGlyphs& members = glyph.ColorGlyphs();
+  TColorGlyphs& members = glyph.EditColorGlyphs();
   TElementSelection& selection = glyph.HostColorSelection();
   TMemoryStream* s = fUndoRedoRepeat->Add(
       [this](TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord) { RestoreColorMembersRemove(aSender, aRecord); });
@@ -510,7 +510,7 @@ void TTrueTypeFontManager::DoDeleteColorMembers(int32_t aGlyphIndex, TElementSel
   TFontContainer& font = *fFontContainer;
   CheckGlyphIndex(font, aGlyphIndex);
   TGlyphContainer& glyph = *font.Items(aGlyphIndex);
-  TColorGlyphs& members = glyph.ColorGlyphs();
+  TColorGlyphs& members = glyph.EditColorGlyphs();
   aSelection.SortByIndex();
   std::vector<int32_t> indexes;
   for (int32_t n = 0; n < aSelection.Count(); ++n) {
@@ -538,7 +538,7 @@ void TTrueTypeFontManager::RestoreColorMembersInsert(TUndoRedoRepeatItem*, TMemo
   TFontContainer& font = *fFontContainer;
   const int32_t glyphIndex = ReadUInt16BE(aRecord);
   TGlyphContainer& glyph = FittingGlyph(font, glyphIndex);
-  TColorGlyphs& members = glyph.ColorGlyphs();
+  TColorGlyphs& members = glyph.EditColorGlyphs();
   TElementSelection selection;
   selection.LoadFromStream(aRecord);
   struct TMember {
@@ -617,7 +617,7 @@ void TTrueTypeFontManager::DoColorGlyphOrder(int32_t aGlyphIndex, const std::str
     WriteUInt16BE(*s, aGlyphIndex);
     WriteUInt16BE(*s, aTo);
     WriteUInt16BE(*s, aFrom);
-    glyph.ColorGlyphs().ChangeGlyphOrder(aFrom, aTo);
+    glyph.EditColorGlyphs().ChangeGlyphOrder(aFrom, aTo);
     glyph.HostColorSelection().Clear();
     glyph.HostColorSelection().AddSelection(aTo);
   } catch (...) {
@@ -639,7 +639,7 @@ void TTrueTypeFontManager::RestoreColorMemberOrder(TUndoRedoRepeatItem*, TMemory
   WriteUInt16BE(*out, glyphIndex);
   WriteUInt16BE(*out, b);
   WriteUInt16BE(*out, a);
-  glyph.ColorGlyphs().ChangeGlyphOrder(a, b);
+  glyph.EditColorGlyphs().ChangeGlyphOrder(a, b);
   glyph.HostColorSelection().Clear();
   glyph.HostColorSelection().AddSelection(b);
 }
@@ -778,7 +778,7 @@ void TTrueTypeFontManager::ColorSVGSaveToFile(int32_t aGlyphIndex) {
   if (fWritableAppSettings) fWritableAppSettings->OpenDialogInitialDirImportImage = ParentFolder(*path);
   const std::vector<uint8_t>& bytes = glyph.ColorSVGDocument().Bytes();
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()),
-                              static_cast<size_t>(glyph.ColorSVGDocument().GetSize()));
+                              bytes.size());
   std::string error;
   if (!platform::WriteFileAtomic(*path, data, 0644, &error))
     ShowError(SafeFormat("Could not save the SVG document to %s. %s", {*path, error}));

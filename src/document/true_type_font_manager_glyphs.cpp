@@ -617,7 +617,7 @@ int IndexInList(const TReferenceArtworkItems& aItems, const TReferenceArtworkIte
 void TTrueTypeFontManager::ReferenceArtworkOrder(TGlyphContainer* aGlyph, TReferenceArtworkItem* aItem,
                                                  TOrderAction aOrderAction) {
   if (!aGlyph || !aItem) return;
-  TReferenceArtworkItems& all = aGlyph->ReferenceArtwork();
+  TReferenceArtworkItems& all = aGlyph->EditReferenceArtwork();
   const std::vector<TReferenceArtworkItem*> items = all.FindByMaster(aItem->MasterRef);
   const auto at = std::find(items.begin(), items.end(), aItem);
   if (at == items.end()) return;
@@ -649,7 +649,7 @@ void TTrueTypeFontManager::ActionDuplicateReferenceArtwork(TGlyphContainer* aGly
   const std::vector<uint8_t>& image = aSource->ImageData.Bytes();
   if (!image.empty()) copy->ImageData.WriteBuffer(image.data(), static_cast<int64_t>(image.size()));
   copy->ImageData.SetPosition(0);
-  aGlyph->ReferenceArtwork().Add(std::move(copy));
+  aGlyph->EditReferenceArtwork().Add(std::move(copy));
   MarkChangedWithoutUndo();
 }
 

@@ -33,6 +33,7 @@
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
 #include "runtime/kbl_system.h"
+#include "runtime/memory_use.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_clock.h"
 #include "runtime/utils_exceptionhandler.h"
@@ -57,6 +58,17 @@ const TSnippetRec kCaptionLoadUFO{"Dialogs.LoadUFO", "Loading UFO"};
 const TSnippetRec kCaptionSourceWarnings{"Dialogs.SourceImportWarnings", "Source imported with warnings"};
 const TSnippetRec kCaptionImportGlyphsFile{"Dialogs.ImportGlyphsFile", "Importing glyphs file"};
 const TSnippetRec kCaptionImportGlyphsPackage{"Dialogs.ImportGlyphsPackage", "Importing glyphs package"};
+
+// Declared first in a font file's load: when the load ends, after the file's
+// bytes, the importer and its tables went, the allocators hand back what the
+// import freed (most of it on the import's worker threads, whose heaps and
+// caches would keep it resident).
+struct TReturnFreeMemoryAtEnd {
+  TReturnFreeMemoryAtEnd() = default;
+  TReturnFreeMemoryAtEnd(const TReturnFreeMemoryAtEnd&) = delete;
+  TReturnFreeMemoryAtEnd& operator=(const TReturnFreeMemoryAtEnd&) = delete;
+  ~TReturnFreeMemoryAtEnd() { ReturnFreeMemory(); }
+};
 
 // The global metrics in the undo records are written by this program in
 // its current block form, which every project version after 14 reads.
@@ -250,6 +262,7 @@ void TTrueTypeFontManager::LoadFontFromFileEx(const std::string& aFileName, TAct
 }
 
 void TTrueTypeFontManager::LoadFontFromFile(const std::string& aFileName, TActionStatus& aStatus) {
+  const TReturnFreeMemoryAtEnd returnFreeMemory;
   TExceptionHandler::StoreInfo("FileOpen.Font", aFileName);
   TExceptionHandler::StoreTrail("File.open", fs::path(aFileName).filename().string(), "font");
   aStatus.ResetStatus();
@@ -311,6 +324,7 @@ void TTrueTypeFontManager::LoadFontFromFile(const std::string& aFileName, TActio
 
 void TTrueTypeFontManager::LoadFontFromCollection(const std::string& aFileName, int32_t aIndex,
                                                   TActionStatus& aStatus) {
+  const TReturnFreeMemoryAtEnd returnFreeMemory;
   try {
     TMemoryStream stream;
     stream.LoadFromFile(aFileName);

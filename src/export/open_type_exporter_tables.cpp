@@ -343,8 +343,8 @@ void TOpenTypeExporter::PrepareForSave() {
           colr.GlyphLayers.push_back(TColrGlyphLayer{layer.fGlyph->GlyphIndex(), layer.fPaletteEntryIndex});
         }
       }
-      if (svgWanted && glyph.ColorSVGDocument().Size() > 0)
-        svg.AddDocument(static_cast<uint16_t>(i), glyph.ColorSVGDocument());
+      if (svgWanted && !glyph.ColorSVGDocument().Bytes().empty())
+        svg.AddDocument(static_cast<uint16_t>(i), glyph.EditColorSVGDocument());
       TGlyphLayers* layers = glyph.Layers();
       if (!layers) RaiseFontExceptionFmt("The glyph %s has no layers", {glyph.Name()});
       std::unique_ptr<TLayerInstance> instance = layers->InstanceNeededEx(fMasterDst);

@@ -45,19 +45,14 @@ void TGlyphContainer::AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScrat
   };
   fLastChange = aSource.fLastChange;
   SetName(aSource.Name());
-  fGlyphNote = aSource.fGlyphNote;
+  fTexts.Set(kTextNote, aSource.fTexts[kTextNote]);
   fTagObject->Assign(*aSource.fTagObject);
   fOTType = aSource.fOTType;
   fOTTypeCalc = aSource.fOTTypeCalc;
   fLigaCompCount = aSource.fLigaCompCount;
   fExportOptions = aSource.fExportOptions;
   fAutoAttach = aSource.fAutoAttach;
-  fExpressionLSB = aSource.fExpressionLSB;
-  fExpressionRSB = aSource.fExpressionRSB;
-  fExpressionAW = aSource.fExpressionAW;
-  fExpressionTSB = aSource.fExpressionTSB;
-  fExpressionBSB = aSource.fExpressionBSB;
-  fExpressionAH = aSource.fExpressionAH;
+  for (size_t i = 0; i < kExpressionCount; ++i) fTexts.Set(i, aSource.fTexts[i]);
 
   TFontMasters& masters = fFontContainer->FontMasters();
   if (aThroughStreams || !fLayers->CopyMasterLayersFrom(*aSource.fLayers, masters, fFontContainer->Count())) {
@@ -85,17 +80,15 @@ void TGlyphContainer::AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScrat
     stream.SetPosition(0);
     fLayers->LoadSmartFromStream(stream, kSmartVersion, masters);
   }
-  fColorGlyphs.Clear();
-  for (int32_t i = 0; i < aSource.fColorGlyphs.Count(); ++i) {
-    const TColorGlyph& layer = aSource.fColorGlyphs.Items(i);
+  ClearColorGlyphs();
+  for (int32_t i = 0; i < aSource.Extras().ColorGlyphs.Count(); ++i) {
+    const TColorGlyph& layer = aSource.Extras().ColorGlyphs.Items(i);
     const int32_t index = layer.fGlyph ? layer.fGlyph->GlyphIndex() : -1;
     if (index >= 0 && index < fFontContainer->Count())
-      fColorGlyphs.Add(fFontContainer->Items(index), layer.fPaletteEntryIndex);
+      MakeExtras().ColorGlyphs.Add(fFontContainer->Items(index), layer.fPaletteEntryIndex);
   }
-  fColorSVGDocument.SetSize(0);
-  if (aSource.fColorSVGDocument.Size() > 0)
-    fColorSVGDocument.WriteBuffer(aSource.fColorSVGDocument.Memory(), aSource.fColorSVGDocument.Size());
-  fColorSVGDocument.SetPosition(0);
+  const std::vector<uint8_t>& sourceDocument = aSource.Extras().ColorSVGDocument.Bytes();
+  SetColorSVGBytes(sourceDocument.data(), static_cast<int64_t>(sourceDocument.size()));
 }
 
 void TFontContainer::AssignVL14(TFontContainer& aSource) { AssignVL14(aSource, false); }

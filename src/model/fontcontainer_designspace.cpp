@@ -185,7 +185,8 @@ void TFontContainer::DeleteMaster(int aIndex) {
       }
     if (removed) layers.Changed();
     // Reference images bound to the master go with its layer.
-    TReferenceArtworkItems& artwork = glyph->ReferenceArtwork();
+    if (glyph->ReferenceArtwork().Count() == 0) continue;
+    TReferenceArtworkItems& artwork = glyph->EditReferenceArtwork();
     for (int i = artwork.Count() - 1; i >= 0; --i)
       if (artwork[i].MasterRef == master) artwork.Delete(i);
   }

@@ -264,19 +264,18 @@ bool TGlyphContainer::GlyphIsMark() {
 }
 
 bool TGlyphContainer::HasColor() const {
-  return HostColorLayerCount() > 0 || !fColorSVGDocument.Bytes().empty();
+  return HostColorLayerCount() > 0 || !Extras().ColorSVGDocument.Bytes().empty();
 }
 
 void TGlyphContainer::ClearColor() {
-  fColorGlyphs.Clear();
-  fColorSVGDocument.SetSize(0);
-  fColorSVGDocument.SetPosition(0);
+  ClearColorGlyphs();
+  SetColorSVGBytes(nullptr, 0);
 }
 
 void TGlyphContainer::RemoveDeletedGlyphsFromColor() {
-  for (int32_t i = fColorGlyphs.Count() - 1; i >= 0; --i) {
-    const TGlyphContainer* glyph = fColorGlyphs.Items(i).fGlyph;
-    if (glyph && glyph->fStates.Contains(TGlyphContainerState::gsDeletePending)) fColorGlyphs.Delete(i);
+  for (int32_t i = Extras().ColorGlyphs.Count() - 1; i >= 0; --i) {
+    const TGlyphContainer* glyph = Extras().ColorGlyphs.Items(i).fGlyph;
+    if (glyph && glyph->fStates.Contains(TGlyphContainerState::gsDeletePending)) fExtras->ColorGlyphs.Delete(i);
   }
 }
 

@@ -75,7 +75,8 @@ void TFontContainer::InsertPaletteColor(int32_t aIndex, TAlphaColor aColor) {
       throw EListError(SafeFormat("List index out of bounds (%d)", {int64_t{aIndex}}));
   for (int32_t i = 0; i < fPalettes.Count(); ++i) fPalettes.Items(i).Insert(aIndex, aColor);
   for (TGlyphContainer* glyph : fItems) {
-    TColorGlyphs& layers = glyph->ColorGlyphs();
+    if (glyph->ColorGlyphs().Count() == 0) continue;
+    TColorGlyphs& layers = glyph->EditColorGlyphs();
     for (int32_t k = 0; k < layers.Count(); ++k) {
       const int32_t entry = layers.Items(k).fPaletteEntryIndex;
       if (entry >= aIndex && entry != kForegroundPaletteEntry) layers.SetPaletteEntryIndex(k, entry + 1);
@@ -88,7 +89,8 @@ void TFontContainer::DeletePaletteColor(int32_t aIndex) {
     if (aIndex < 0 || aIndex >= fPalettes.Items(i).Count())
       throw EListError(SafeFormat("List index out of bounds (%d)", {int64_t{aIndex}}));
   for (TGlyphContainer* glyph : fItems) {
-    TColorGlyphs& layers = glyph->ColorGlyphs();
+    if (glyph->ColorGlyphs().Count() == 0) continue;
+    TColorGlyphs& layers = glyph->EditColorGlyphs();
     for (int32_t k = 0; k < layers.Count(); ++k) {
       const int32_t entry = layers.Items(k).fPaletteEntryIndex;
       if (entry > aIndex && entry != kForegroundPaletteEntry) layers.SetPaletteEntryIndex(k, entry - 1);
@@ -99,7 +101,7 @@ void TFontContainer::DeletePaletteColor(int32_t aIndex) {
 
 void TFontContainer::AddColorLayer(int32_t aBaseGlyphIndex, int32_t aGlyphIndex, int32_t aPaletteIndex) {
   TGlyphContainer* base = Items(aBaseGlyphIndex);
-  base->ColorGlyphs().Add(Items(aGlyphIndex), aPaletteIndex);
+  base->EditColorGlyphs().Add(Items(aGlyphIndex), aPaletteIndex);
 }
 
 bool TFontContainer::ColorInUse(int32_t aColorIndex, TGlyphListEx& aGlyphList) const {

@@ -316,13 +316,13 @@ void TFontContainer::SortGlyphs(TGlyphSortBy aSortBy) {
         if (!UnicodeNames) LogNotice("Sorting without Unicode data: the order is coarse", {});
         // The key of every glyph by its index (the position before the sort).
         std::vector<std::string> keys(order.size());
-        for (TGlyphContainer* glyph : order) glyph->fSortName.clear();
+        for (TGlyphContainer* glyph : order) glyph->SetSortName(std::string());
         for (size_t i = 0; i < order.size(); ++i) {
           keys[i] = GlyphSortKey(*order[i]);
-          order[i]->fSortName = SortNameOf(keys[i], "-1-", *order[i]);
+          order[i]->SetSortName(SortNameOf(keys[i], "-1-", *order[i]));
         }
         auto bySortName = [](const TGlyphContainer* a, const TGlyphContainer* b) {
-          return CompareUtf16Order(a->fSortName, b->fSortName) < 0;
+          return CompareUtf16Order(a->SortName(), b->SortName()) < 0;
         };
         std::sort(order.begin(), order.end(), bySortName);
         // Unmapped colour-layer glyphs follow the glyph whose colour layers
@@ -343,7 +343,7 @@ void TFontContainer::SortGlyphs(TGlyphSortBy aSortBy) {
           for (int32_t k = 0; k < layers.Count(); ++k) {
             TGlyphContainer* layer = layers.Items(k).fGlyph;
             if (!layer || layer == glyph || layer->PreferredCodePoint() >= 0) continue;
-            layer->fSortName = SortNameOf(baseKey, "-3-", *layer);
+            layer->SetSortName(SortNameOf(baseKey, "-3-", *layer));
             moved = true;
           }
         }

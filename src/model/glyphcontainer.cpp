@@ -27,28 +27,42 @@ TGlyphContainer::TGlyphContainer(TFontContainer* aFontContainer, bool aTemp)
   if (fFontContainer) fStableId = fFontContainer->NewStableGlyphId();
   fTagObject->OnChange = [this](TTagObject*) { TagPropertyChanged(); };
   fAnchorSelection.OnChange = [this] { AnchorSelectionChanged(); };
-  fColorGlyphs.OnChange = [this] { PropertyChanged(); };
-  fColorSelection.OnChange = [this] { fColorGlyphs.SelectionChanged(); };
-  fColorGlyphs.OnSelectionChange = [this] {
+  // A change of the colour selection is a state of the colour layers.
+  fColorSelection.OnChange = [this] { MakeExtras().ColorGlyphs.SelectionChanged(); };
+  if (!aTemp) DoStateChange({GS::gsNew}, {});
+}
+
+TGlyphContainer::TGlyphExtras& TGlyphContainer::MakeExtrasNow() {
+  fExtras = std::make_unique<TGlyphExtras>();
+  TColorGlyphs& colors = fExtras->ColorGlyphs;
+  colors.OnChange = [this] { PropertyChanged(); };
+  colors.OnSelectionChange = [this] {
     NoteTouched();  // the colour layers entered a state
     fLayers->ColorSelectionChanged();
   };
-  if (!aTemp) DoStateChange({GS::gsNew}, {});
+  return *fExtras;
+}
+
+const TGlyphContainer::TGlyphExtras& TGlyphContainer::NoExtras() {
+  static const TGlyphExtras none;
+  return none;
 }
 
 TGlyphContainer::~TGlyphContainer() {
   CheckCondition(fCodepoints.IsEmpty(), "At this point fCodepoints should be empty!");
   fAnchorSelection.OnChange = nullptr;
-  fColorGlyphs.OnChange = nullptr;
   fColorSelection.OnChange = nullptr;
-  fColorGlyphs.OnSelectionChange = nullptr;
+  if (fExtras) {
+    fExtras->ColorGlyphs.OnChange = nullptr;
+    fExtras->ColorGlyphs.OnSelectionChange = nullptr;
+  }
   // The layers ask the glyph for its selections and font while they go.
   fLayers.reset();
 }
 
 void TGlyphContainer::ResetStates() {
   fStates.Clear();
-  fColorGlyphs.ResetStates();
+  if (fExtras) fExtras->ColorGlyphs.ResetStates();
   fLayers->ResetStates();
 }
 
@@ -109,15 +123,13 @@ void TGlyphContainer::SetAutoAttach(bool aValue) {
   PropertyChanged();
 }
 
-void TGlyphContainer::SetExpression(std::string& aField, const std::string& aValue) {
-  aField = Trim(aValue);
+void TGlyphContainer::SetExpression(size_t aIndex, const std::string& aValue) {
+  fTexts.Set(aIndex, Trim(aValue));
   PropertyChanged();
 }
 
 void TGlyphContainer::ClearExpressions() {
-  for (std::string* e : {&fExpressionLSB, &fExpressionRSB, &fExpressionAW, &fExpressionTSB, &fExpressionBSB,
-                         &fExpressionAH})
-    SetExpression(*e, std::string());
+  for (size_t i = 0; i < kExpressionCount; ++i) SetExpression(i, std::string());
 }
 
 int32_t TGlyphContainer::FirstCodePoint() const {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "model/layerspanel_persistence.h"
 #include "outline/glyph_layers.h"
 #include "runtime/streams_stream.h"
+#include "runtime/sparse_texts.h"
 #include "runtime/types_mapping.h"
 #include "runtime/utils_exceptions.h"
 #include "variation/ds_location.h"
@@ -63,11 +65,14 @@ public:
   TCharacterSelection& CodePoints() { return fCodepoints; }
   const TCharacterSelection& CodePoints() const { return fCodepoints; }
   TTagObject& TagObject() { return *fTagObject; }
-  TMemoryStream& ColorSVGDocument() { return fColorSVGDocument; }
-  const TMemoryStream& ColorSVGDocument() const { return fColorSVGDocument; }
+  // The SVG colour document, the reference images and the colour layers
+  // are made on the first use that may change them (the Edit forms); a
+  // glyph that never had them reads empty ones.
+  const TMemoryStream& ColorSVGDocument() const { return Extras().ColorSVGDocument; }
+  TMemoryStream& EditColorSVGDocument() { return MakeExtras().ColorSVGDocument; }
   // The reference images shown behind the glyph's outline.
-  TReferenceArtworkItems& ReferenceArtwork() { return fReferenceArtwork; }
-  const TReferenceArtworkItems& ReferenceArtwork() const { return fReferenceArtwork; }
+  const TReferenceArtworkItems& ReferenceArtwork() const { return Extras().ReferenceArtwork; }
+  TReferenceArtworkItems& EditReferenceArtwork() { return MakeExtras().ReferenceArtwork; }
   // The glyph's own axes: a glyph with at least one is a smart component.
   TSmartAxes& SmartAxes() { return fSmartAxes; }
   const TSmartAxes& SmartAxes() const { return fSmartAxes; }
@@ -90,8 +95,8 @@ public:
   // "#", the index (nothing for a negative one), then a blank and the name
   // when there is one.
   std::string DisplayName() const;
-  const std::string& SortName() const { return fSortName; }
-  void SetSortName(const std::string& aValue) { fSortName = aValue; }
+  const std::string& SortName() const { return fTexts[kTextSortName]; }
+  void SetSortName(const std::string& aValue) { fTexts.Set(kTextSortName, aValue); }
 
   // ---- states and flags --------------------------------------------------
 
@@ -156,22 +161,22 @@ public:
   // The six metric expressions. Setting stores the text with blanks and
   // control characters trimmed at both ends and always marks
   // gsPropertyChanged.
-  const std::string& ExpressionLSB() const { return fExpressionLSB; }
-  const std::string& ExpressionRSB() const { return fExpressionRSB; }
-  const std::string& ExpressionAW() const { return fExpressionAW; }
-  const std::string& ExpressionTSB() const { return fExpressionTSB; }
-  const std::string& ExpressionBSB() const { return fExpressionBSB; }
-  const std::string& ExpressionAH() const { return fExpressionAH; }
-  void SetExpressionLSB(const std::string& aValue) { SetExpression(fExpressionLSB, aValue); }
-  void SetExpressionRSB(const std::string& aValue) { SetExpression(fExpressionRSB, aValue); }
-  void SetExpressionAW(const std::string& aValue) { SetExpression(fExpressionAW, aValue); }
-  void SetExpressionTSB(const std::string& aValue) { SetExpression(fExpressionTSB, aValue); }
-  void SetExpressionBSB(const std::string& aValue) { SetExpression(fExpressionBSB, aValue); }
-  void SetExpressionAH(const std::string& aValue) { SetExpression(fExpressionAH, aValue); }
+  const std::string& ExpressionLSB() const { return fTexts[kTextLSB]; }
+  const std::string& ExpressionRSB() const { return fTexts[kTextRSB]; }
+  const std::string& ExpressionAW() const { return fTexts[kTextAW]; }
+  const std::string& ExpressionTSB() const { return fTexts[kTextTSB]; }
+  const std::string& ExpressionBSB() const { return fTexts[kTextBSB]; }
+  const std::string& ExpressionAH() const { return fTexts[kTextAH]; }
+  void SetExpressionLSB(const std::string& aValue) { SetExpression(kTextLSB, aValue); }
+  void SetExpressionRSB(const std::string& aValue) { SetExpression(kTextRSB, aValue); }
+  void SetExpressionAW(const std::string& aValue) { SetExpression(kTextAW, aValue); }
+  void SetExpressionTSB(const std::string& aValue) { SetExpression(kTextTSB, aValue); }
+  void SetExpressionBSB(const std::string& aValue) { SetExpression(kTextBSB, aValue); }
+  void SetExpressionAH(const std::string& aValue) { SetExpression(kTextAH, aValue); }
   void ClearExpressions();
 
-  const std::string& GlyphNote() const { return fGlyphNote; }
-  void SetGlyphNote(const std::string& aValue) { fGlyphNote = aValue; }
+  const std::string& GlyphNote() const { return fTexts[kTextNote]; }
+  void SetGlyphNote(const std::string& aValue) { fTexts.Set(kTextNote, aValue); }
   double LastChange() const { return fLastChange; }
   void SetLastChange(double aValue) { fLastChange = aValue; }
   bool HasValidationIssues() const { return fHasValidationIssues; }
@@ -290,11 +295,18 @@ public:
   // A colour layer or a non-empty SVG colour document.
   bool HasColor() const;
   // The COLR colour layers, bottom first.
-  TColorGlyphs& ColorGlyphs() { return fColorGlyphs; }
-  const TColorGlyphs& ColorGlyphs() const { return fColorGlyphs; }
+  const TColorGlyphs& ColorGlyphs() const { return Extras().ColorGlyphs; }
+  TColorGlyphs& EditColorGlyphs() { return MakeExtras().ColorGlyphs; }
   // A colour layer uses palette entry aIndex.
-  bool UsesColor(int32_t aIndex) const { return fColorGlyphs.UsesColor(aIndex); }
-  void ClearColorGlyphs() { fColorGlyphs.Clear(); }
+  bool UsesColor(int32_t aIndex) const { return Extras().ColorGlyphs.UsesColor(aIndex); }
+  // Empties the colour layers; a change of the glyph's properties even
+  // when it had none.
+  void ClearColorGlyphs() {
+    if (fExtras)
+      fExtras->ColorGlyphs.Clear();
+    else
+      PropertyChanged();
+  }
   // Removes the colour layers and empties the SVG document.
   void ClearColor();
   // Deletes, last to first, every colour layer whose glyph is pending
@@ -582,7 +594,7 @@ public:
   bool HostExportCalcOverlap() const override;
   TElementSelection& HostColorSelection() override { return fColorSelection; }
   TAnchorSelection& HostAnchorSelection() override { return fAnchorSelection; }
-  int32_t HostColorLayerCount() const override { return fColorGlyphs.Count(); }
+  int32_t HostColorLayerCount() const override { return Extras().ColorGlyphs.Count(); }
   TElementSelectionMode HostDrawSelectionMode() const override;
   // Colour layer aIndex's ink box at aBaseLayer; false for an index outside
   // the layers or a layer without glyph.
@@ -640,36 +652,51 @@ public:
 private:
   friend class TFontContainer;
 
-  void SetExpression(std::string& aField, const std::string& aValue);
+  // The glyph's texts that most glyphs leave empty: the six metric
+  // formulas (in the order of TOutlineMetrics::TMetric), the sort name and
+  // the note.
+  enum TTextIndex : size_t { kTextLSB, kTextRSB, kTextAW, kTextTSB, kTextBSB, kTextAH, kTextSortName, kTextNote };
+  static constexpr size_t kExpressionCount = 6;
+
+  void SetExpression(size_t aIndex, const std::string& aValue);
   // Tells the font that a state of the glyph, its layers or its colour
   // layers was entered (see TFontContainer::NoteGlyphTouched).
   void NoteTouched();
+
+  // What most glyphs never have, made on first use (MakeExtras) with its
+  // change reports wired to the glyph.
+  struct TGlyphExtras {
+    TColorGlyphs ColorGlyphs;
+    TMemoryStream ColorSVGDocument;
+    TReferenceArtworkItems ReferenceArtwork;
+  };
+  // The glyph's extras, or a shared empty set when they were never made.
+  const TGlyphExtras& Extras() const { return fExtras ? *fExtras : NoExtras(); }
+  TGlyphExtras& MakeExtras() { return fExtras ? *fExtras : MakeExtrasNow(); }
+  TGlyphExtras& MakeExtrasNow();
+  // The SVG document becomes aSize bytes at aBytes, read from the start.
+  void SetColorSVGBytes(const void* aBytes, int64_t aSize);
+  // Reads colour layers with aRead, into the extras only when there are some.
+  void LoadColorLayers(const std::function<void(TColorGlyphs&)>& aRead);
+  static const TGlyphExtras& NoExtras();
 
   std::unique_ptr<TGlyphLayers> fLayers;
   TAnchorSelection fAnchorSelection;
   // The selection among the colour layers.
   TElementSelection fColorSelection;
-  TColorGlyphs fColorGlyphs;
   TFontContainer* fFontContainer;  // not owned
   TCharacterSelection fCodepoints;
   TSmartAxes fSmartAxes;
   std::unique_ptr<TTagObject> fTagObject;
-  TMemoryStream fColorSVGDocument;
-  TReferenceArtworkItems fReferenceArtwork;
+  std::unique_ptr<TGlyphExtras> fExtras;
   std::string fName;
   int64_t fStableId = 0;
-  std::string fSortName;
   TGlyphContainerStates fStates;
   // Listed in the font's glyphs touched since its last reset of the states.
   bool fTouched = false;
   int32_t fGlyphIndex = -1;
   int32_t fGlyphReorderIndex = 0;
-  std::string fExpressionLSB;
-  std::string fExpressionRSB;
-  std::string fExpressionAW;
-  std::string fExpressionTSB;
-  std::string fExpressionBSB;
-  std::string fExpressionAH;
+  TSparseTexts<8> fTexts;
   TGlyphContainerFlags fFlags;
   int32_t fReferenceCounter = 0;
   TGlyphOpenTypeType fOTType = TGlyphOpenTypeType::gotAuto;
@@ -684,7 +711,6 @@ private:
   std::unique_ptr<TObjectEx> fCachedValidationReport;
   TGlyphExportOptions fExportOptions{TGlyphExportOption::eoAll};
   bool fAutoAttach = false;
-  std::string fGlyphNote;
   double fLastChange = 0;
   int32_t fFallbackCodePoint = -1;
   bool fNameChanged = false;

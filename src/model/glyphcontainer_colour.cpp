@@ -19,8 +19,8 @@ namespace vc {
 
 TGlyphDrawMode TGlyphContainer::ModeNormalized(TGlyphDrawMode aMode) const {
   if (aMode != TGlyphDrawMode::gdmColorIfAvailable) return aMode;
-  if (fColorGlyphs.Count() > 0) return TGlyphDrawMode::gdmColorCOLR;
-  return !fColorSVGDocument.Bytes().empty() ? TGlyphDrawMode::gdmColorSVG : TGlyphDrawMode::gdmMonochrome;
+  if (Extras().ColorGlyphs.Count() > 0) return TGlyphDrawMode::gdmColorCOLR;
+  return !Extras().ColorSVGDocument.Bytes().empty() ? TGlyphDrawMode::gdmColorSVG : TGlyphDrawMode::gdmMonochrome;
 }
 
 void TGlyphContainer::ConvertCOLRtoSVG(bool aIncludeCPAL, bool aSingleLine, int32_t aStrokeWidth,
@@ -28,7 +28,7 @@ void TGlyphContainer::ConvertCOLRtoSVG(bool aIncludeCPAL, bool aSingleLine, int3
   // The text is complete before the document changes: a palette or entry
   // the font lacks raises with the old document in place.
   std::string text;
-  if (fColorGlyphs.Count() > 0) {
+  if (Extras().ColorGlyphs.Count() > 0) {
     const TFontPalette* palette = nullptr;
     auto paint = [&](const char* aName, int32_t aEntry) {
       if (aEntry == kForegroundPaletteEntry) return SafeFormat("%s=\"currentColor\"", {aName});
@@ -46,8 +46,8 @@ void TGlyphContainer::ConvertCOLRtoSVG(bool aIncludeCPAL, bool aSingleLine, int3
     const char* kLineEnd = "\r\n";
     text = "<svg version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\"><g transform=\"scale(1,-1)\">";
     text += kLineEnd;
-    for (int32_t i = 0; i < fColorGlyphs.Count(); ++i) {
-      const TColorGlyph& layer = fColorGlyphs.Items(i);
+    for (int32_t i = 0; i < Extras().ColorGlyphs.Count(); ++i) {
+      const TColorGlyph& layer = Extras().ColorGlyphs.Items(i);
       std::string attributes;
       if (aSingleLine)
         attributes = "fill=\"none\" " + paint("stroke", layer.fPaletteEntryIndex) +
@@ -64,9 +64,7 @@ void TGlyphContainer::ConvertCOLRtoSVG(bool aIncludeCPAL, bool aSingleLine, int3
     text += "</g></svg>";
     text += kLineEnd;
   }
-  fColorSVGDocument.Clear();
-  if (!text.empty()) fColorSVGDocument.Write(text.data(), static_cast<int64_t>(text.size()));
-  fColorSVGDocument.SetPosition(0);
+  SetColorSVGBytes(text.data(), static_cast<int64_t>(text.size()));
   PropertyChanged();
 }
 
@@ -93,11 +91,11 @@ void CopyElement(TOutlineElements& aDest, const TOutlineElement& aElement) {
 }  // namespace
 
 void TGlyphContainer::ConvertCOLRtoMono() {
-  if (fColorGlyphs.Count() == 0) return;
+  if (Extras().ColorGlyphs.Count() == 0) return;
   if (fFontContainer) fFontContainer->UpdateIndexes();
   // A layer glyph built from this glyph would make the glyph contain itself.
-  for (int32_t i = 0; i < fColorGlyphs.Count(); ++i) {
-    const TGlyphContainer* glyph = fColorGlyphs.Items(i).fGlyph;
+  for (int32_t i = 0; i < Extras().ColorGlyphs.Count(); ++i) {
+    const TGlyphContainer* glyph = Extras().ColorGlyphs.Items(i).fGlyph;
     if (glyph && glyph != this && glyph->UsesGlyph(fGlyphIndex))
       throw FontException(SafeFormat("The colour layer %s of %s uses %s: it cannot become a component of it.",
                                      {glyph->Name(), fName, fName}));
@@ -107,8 +105,8 @@ void TGlyphContainer::ConvertCOLRtoMono() {
     if (layer->LayerKind() != TGlyphLayerKind::glkMaster) continue;
     TOutlineBase& outline = layer->Outline();
     auto fresh = std::make_unique<TOutlineElements>(&outline);
-    for (int32_t i = 0; i < fColorGlyphs.Count(); ++i) {
-      TGlyphContainer* glyph = fColorGlyphs.Items(i).fGlyph;
+    for (int32_t i = 0; i < Extras().ColorGlyphs.Count(); ++i) {
+      TGlyphContainer* glyph = Extras().ColorGlyphs.Items(i).fGlyph;
       if (!glyph) continue;
       if (glyph == this) {
         for (const auto& element : outline.Elements()) CopyElement(*fresh, *element);
@@ -130,7 +128,7 @@ void TFontContainer::ConvertCOLRtoSVG(bool aIncludeCPAL, bool aSingleLine) {
   BeginUpdate();
   try {
     for (TGlyphContainer* glyph : fItems)
-      if (glyph->ColorSVGDocument().Size() == 0 && glyph->ColorGlyphs().Count() > 0)
+      if (glyph->ColorSVGDocument().Bytes().empty() && glyph->ColorGlyphs().Count() > 0)
         glyph->ConvertCOLRtoSVG(aIncludeCPAL, aSingleLine, strokeWidth, palette);
   } catch (...) {
     EndUpdate();
@@ -140,8 +138,8 @@ void TFontContainer::ConvertCOLRtoSVG(bool aIncludeCPAL, bool aSingleLine) {
 }
 
 bool TGlyphContainer::HostColorLayerBoundingBox(TBaseLayer* aBaseLayer, int32_t aIndex, TDoubleRect& aBox) {
-  if (!fColorGlyphs.ValidIndex(aIndex)) return false;
-  TGlyphContainer* glyph = fColorGlyphs.Items(aIndex).fGlyph;
+  if (!Extras().ColorGlyphs.ValidIndex(aIndex)) return false;
+  TGlyphContainer* glyph = Extras().ColorGlyphs.Items(aIndex).fGlyph;
   if (!glyph) return false;
   aBox = glyph->BoundingBoxInk(aBaseLayer);
   return true;

@@ -90,7 +90,7 @@ bool TGlyphContainer::ContainsMarkedComponent() const {
     TGlyphLayerNew* layer = fLayers->Items(i);
     if (dynamic_cast<TGlyphLayerMaster*>(layer) && layer->Outline().ContainsMarkedComponent()) return true;
   }
-  return fColorGlyphs.ContainsMarkedComponent();
+  return Extras().ColorGlyphs.ContainsMarkedComponent();
 }
 
 bool TGlyphContainer::IsIncomplete() {
@@ -242,8 +242,8 @@ void TGlyphContainer::UpdateGlyphMemberFlags() {
       if (auto* g = dynamic_cast<TGlyphContainer*>(members[i]->GetGlyph()))
         g->DoFlagChange({GF::gfIsCompositeGlyphMember}, {});
   }
-  for (int32_t i = fColorGlyphs.Count() - 1; i >= 0; --i)
-    if (TGlyphContainer* g = fColorGlyphs.Items(i).fGlyph) g->DoFlagChange({GF::gfIsColorGlyphMember}, {});
+  for (int32_t i = Extras().ColorGlyphs.Count() - 1; i >= 0; --i)
+    if (TGlyphContainer* g = Extras().ColorGlyphs.Items(i).fGlyph) g->DoFlagChange({GF::gfIsColorGlyphMember}, {});
   if (!fFontContainer) return;
   for (int32_t i = 0; i < fLayers->Count(); ++i) {
     TPathDecorations& decorations = fLayers->Items(i)->PathDecorations();
@@ -344,15 +344,11 @@ void TGlyphContainer::ExpandStrokes() {
 }
 
 std::string TGlyphContainer::HostExpression(int32_t aMetric) const {
-  switch (aMetric) {
-    case TOutlineMetrics::mLSB: return fExpressionLSB;
-    case TOutlineMetrics::mRSB: return fExpressionRSB;
-    case TOutlineMetrics::mAW: return fExpressionAW;
-    case TOutlineMetrics::mTSB: return fExpressionTSB;
-    case TOutlineMetrics::mBSB: return fExpressionBSB;
-    case TOutlineMetrics::mAH: return fExpressionAH;
-    default: return {};
-  }
+  static_assert(kTextLSB == TOutlineMetrics::mLSB && kTextRSB == TOutlineMetrics::mRSB &&
+                kTextAW == TOutlineMetrics::mAW && kTextTSB == TOutlineMetrics::mTSB &&
+                kTextBSB == TOutlineMetrics::mBSB && kTextAH == TOutlineMetrics::mAH);
+  if (aMetric < 0 || aMetric >= static_cast<int32_t>(kExpressionCount)) return {};
+  return fTexts[static_cast<size_t>(aMetric)];
 }
 
 TFontMasters* TGlyphContainer::HostFontMasters() const {

@@ -100,7 +100,7 @@ void TGlyphContainer::SaveGlyphToStreamVL14(TStream& aStream) {
   // back as 1904-01-01 and is written as 0 again.
   WriteInt64(aStream, std::max<int64_t>(0, DateTimeToLongDateTime(fLastChange)));
   WriteWideStringBE(aStream, fName);
-  WriteWideStringBE(aStream, fGlyphNote);
+  WriteWideStringBE(aStream, fTexts[kTextNote]);
   fTagObject->SaveToStream(aStream);
   WriteWord(aStream, static_cast<uint16_t>(fOTType));
   if (fLigaCompCount < 0 || fLigaCompCount > 0xFFFF)
@@ -117,7 +117,7 @@ void TGlyphContainer::SaveGlyphToStreamVL14(TStream& aStream) {
   SaveColorDataToStream(aStream);
   ColorSVGDocumentToStreamEx(aStream);
   const int64_t extensionBlock = aStream.Position() - start;
-  fReferenceArtwork.SaveToProjectStream(aStream);
+  Extras().ReferenceArtwork.SaveToProjectStream(aStream);
   fSmartAxes.SaveToStream(aStream);
   fLayers->SaveSmartToStream(aStream);
   SaveSmartCoordinatesToStream(aStream);
@@ -213,19 +213,14 @@ void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion
 
   fLastChange = LongDateTimeToDateTime(r.LastChange);
   fFontContainer->StoreGlyphName(this, r.Name);
-  fGlyphNote = std::move(r.Note);
+  fTexts.Set(kTextNote, std::move(r.Note));
   fTagObject->Assign(tag);
   SetOTType(static_cast<TGlyphOpenTypeType>(r.OTType));
   SetLigaCompCount(r.LigaCompCount);
   SetExportOptions(TGlyphExportOptions::FromBits(r.ExportOptions));
   SetAutoAttach(r.AutoAttach);
   if (aVersion > kExpressionsAfter) {
-    fExpressionLSB = std::move(r.Expressions[0]);
-    fExpressionRSB = std::move(r.Expressions[1]);
-    fExpressionAW = std::move(r.Expressions[2]);
-    fExpressionTSB = std::move(r.Expressions[3]);
-    fExpressionBSB = std::move(r.Expressions[4]);
-    fExpressionAH = std::move(r.Expressions[5]);
+    for (size_t i = 0; i < kExpressionCount; ++i) fTexts.Set(i, std::move(r.Expressions[i]));
   }
 
   SeekTo(record, header[1]);
@@ -241,7 +236,14 @@ void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion
 
   if (fields == 4 && header[3] > 0) {
     SeekTo(record, header[3]);
-    fReferenceArtwork.LoadFromProjectStream(record, aVersion, masters);
+    // The list starts with its count: an empty list on a glyph without
+    // reference images is only passed over.
+    const int64_t artwork = record.Position();
+    const int32_t artworkCount = ReadInt32(record);
+    if (artworkCount != 0 || fExtras) {
+      record.SetPosition(artwork);
+      MakeExtras().ReferenceArtwork.LoadFromProjectStream(record, aVersion, masters);
+    }
     if (aVersion < kHelperLayersBelow)
       fLayers->LoadAuxiliaryFromStream(record, aVersion, kOldContainerVersion, masters, &glyphAnchors);
     if (aVersion > kSmartDataAfter) {
@@ -262,7 +264,7 @@ void TGlyphContainer::SaveGlyphDataToStream(TStream& aStream) {
   offsets[0] = aStream.Position() - start;
   WriteUnicodeString(aStream, fName);
   offsets[1] = aStream.Position() - start;
-  WriteUnicodeString(aStream, fGlyphNote);
+  WriteUnicodeString(aStream, fTexts[kTextNote]);
   fTagObject->SaveToStream(aStream);
   if (fExportOptions.Bits() > 0xFFFF) throw EWriteException("The export options do not fit 16 bits");
   WriteWord(aStream, static_cast<int64_t>(fExportOptions.Bits()));
@@ -338,7 +340,7 @@ void TGlyphContainer::LoadGlyphDataFromStream(TStream& aStream, TGlyphPropertyFl
   TFontContainer& font = *fFontContainer;
   if (aGlyphPropertyFlags.Contains(GP::gpfName)) SetName(font.ForceUniqueGlyphName(this, name));
   if (aGlyphPropertyFlags.Contains(GP::gpNoteTagExport)) {
-    fGlyphNote = std::move(note);
+    fTexts.Set(kTextNote, std::move(note));
     if (tag.TagType() == TTagType::ttIndex) {
       // The index is read against this font's tags: the glyph takes the
       // entry of the colour that index has here.
@@ -357,12 +359,7 @@ void TGlyphContainer::LoadGlyphDataFromStream(TStream& aStream, TGlyphPropertyFl
   }
   if (aGlyphPropertyFlags.Contains(GP::gpAllLayers)) SetAutoAttach(autoAttach);
   if (aGlyphPropertyFlags.Contains(GP::gpExpressions)) {
-    fExpressionLSB = std::move(expressions[0]);
-    fExpressionRSB = std::move(expressions[1]);
-    fExpressionAW = std::move(expressions[2]);
-    fExpressionTSB = std::move(expressions[3]);
-    fExpressionBSB = std::move(expressions[4]);
-    fExpressionAH = std::move(expressions[5]);
+    for (size_t i = 0; i < kExpressionCount; ++i) fTexts.Set(i, std::move(expressions[i]));
   }
   const int32_t index = font.IndexOf(this);
   switch (aCharacterPropertyFlag) {
@@ -386,10 +383,11 @@ void TGlyphContainer::LoadGlyphDataFromStream(TStream& aStream, TGlyphPropertyFl
       break;
   }
   if (aGlyphPropertyFlags.Contains(GP::gpOutlineColor)) {
-    fColorGlyphs.Assign(colorGlyphs);
-    fColorSVGDocument.Clear();
-    if (svg.Size() > 0) fColorSVGDocument.WriteBuffer(svg.Memory(), svg.Size());
-    fColorSVGDocument.SetPosition(0);
+    TGlyphExtras& extras = MakeExtras();
+    extras.ColorGlyphs.Assign(colorGlyphs);
+    extras.ColorSVGDocument.Clear();
+    if (svg.Size() > 0) extras.ColorSVGDocument.WriteBuffer(svg.Memory(), svg.Size());
+    extras.ColorSVGDocument.SetPosition(0);
     PropertyChanged();
   }
   aStream.SetPosition(start + header[0]);
@@ -441,37 +439,57 @@ void TGlyphContainer::LoadInstanceFromUniversalStream(TStream& aStream, TFontMas
 // ---------------------------------------------------------------- small pieces
 
 void TGlyphContainer::SaveExpressionsToStream(TStream& aStream) const {
-  for (const std::string* e :
-       {&fExpressionLSB, &fExpressionRSB, &fExpressionAW, &fExpressionTSB, &fExpressionBSB, &fExpressionAH})
-    WriteUnicodeString(aStream, *e);
+  for (size_t i = 0; i < kExpressionCount; ++i) WriteUnicodeString(aStream, fTexts[i]);
 }
 
 void TGlyphContainer::LoadExpressionsFromStream(TStream& aStream) {
   std::string values[6];
   for (std::string& e : values) e = ReadUnicodeString(aStream);
-  fExpressionLSB = std::move(values[0]);
-  fExpressionRSB = std::move(values[1]);
-  fExpressionAW = std::move(values[2]);
-  fExpressionTSB = std::move(values[3]);
-  fExpressionBSB = std::move(values[4]);
-  fExpressionAH = std::move(values[5]);
+  for (size_t i = 0; i < kExpressionCount; ++i) fTexts.Set(i, std::move(values[i]));
 }
 
-void TGlyphContainer::SaveColorDataToStream(TStream& aStream) const { fColorGlyphs.SaveToStream(aStream); }
+void TGlyphContainer::SaveColorDataToStream(TStream& aStream) const { Extras().ColorGlyphs.SaveToStream(aStream); }
 
-void TGlyphContainer::LoadColorDataFromStream(TStream& aStream) { fColorGlyphs.LoadFromStream(aStream, *fFontContainer); }
+void TGlyphContainer::LoadColorLayers(const std::function<void(TColorGlyphs&)>& aRead) {
+  if (fExtras) {
+    aRead(fExtras->ColorGlyphs);
+    return;
+  }
+  // Read aside first: most glyphs of a project have no colour layers and
+  // need not make their extras for an empty list. Reading reports a change
+  // of the glyph's properties either way.
+  TColorGlyphs read;
+  aRead(read);
+  if (read.Count() > 0)
+    MakeExtras().ColorGlyphs.Assign(read);
+  else
+    PropertyChanged();
+}
 
-void TGlyphContainer::SaveColorDataToStreamCB(TStream& aStream) const { fColorGlyphs.SaveToStreamByName(aStream); }
+void TGlyphContainer::LoadColorDataFromStream(TStream& aStream) {
+  LoadColorLayers([&](TColorGlyphs& aLayers) { aLayers.LoadFromStream(aStream, *fFontContainer); });
+}
+
+void TGlyphContainer::SaveColorDataToStreamCB(TStream& aStream) const { Extras().ColorGlyphs.SaveToStreamByName(aStream); }
 
 void TGlyphContainer::LoadColorDataFromStreamCB(TStream& aStream) {
-  fColorGlyphs.LoadFromStreamByName(aStream, *fFontContainer);
+  LoadColorLayers([&](TColorGlyphs& aLayers) { aLayers.LoadFromStreamByName(aStream, *fFontContainer); });
 }
 
 void TGlyphContainer::ColorSVGDocumentToStreamEx(TStream& aStream) const {
-  const int64_t size = static_cast<int64_t>(fColorSVGDocument.Bytes().size());
+  const int64_t size = static_cast<int64_t>(Extras().ColorSVGDocument.Bytes().size());
   if (size > int64_t(UINT32_MAX)) throw EWriteException("The SVG document does not fit its 32-bit size");
   WriteUInt32BE(aStream, size);
-  if (size > 0) aStream.WriteBuffer(fColorSVGDocument.Memory(), size);
+  if (size > 0) aStream.WriteBuffer(Extras().ColorSVGDocument.Memory(), size);
+}
+
+void TGlyphContainer::SetColorSVGBytes(const void* aBytes, int64_t aSize) {
+  // An empty document leaves a glyph without one as it is.
+  if (aSize <= 0 && !fExtras) return;
+  TMemoryStream& document = MakeExtras().ColorSVGDocument;
+  document.Clear();
+  if (aSize > 0) document.WriteBuffer(aBytes, aSize);
+  document.SetPosition(0);
 }
 
 void TGlyphContainer::ColorSVGDocumentFromStreamEx(TStream& aStream) {
@@ -484,9 +502,7 @@ void TGlyphContainer::ColorSVGDocumentFromStream(TStream& aStream, int64_t aSize
   aStream.CheckRemaining(aSize);
   std::vector<uint8_t> bytes(static_cast<size_t>(aSize));
   if (aSize > 0) aStream.ReadBuffer(bytes.data(), aSize);
-  fColorSVGDocument.Clear();
-  if (aSize > 0) fColorSVGDocument.WriteBuffer(bytes.data(), aSize);
-  fColorSVGDocument.SetPosition(0);
+  SetColorSVGBytes(bytes.data(), aSize);
   PropertyChanged();
 }
 
@@ -626,12 +642,12 @@ void TGlyphContainer::LoadPropertiesFromStreamVL13(TStream& aStream, int32_t aVe
   if (aVersion > 3) fExportOptions = TGlyphExportOptions::FromBits(ReadUInt16BE(aStream));
   if (aVersion > 4) fAutoAttach = ReadByte(aStream) != 0;
   if (aVersion > 5) {
-    fExpressionLSB = ReadTextBE(aStream);
-    fExpressionRSB = ReadTextBE(aStream);
-    fExpressionAW = ReadTextBE(aStream);
-    if (!fExpressionLSB.empty()) layer.Metrics().SetTargetLSB(TExpressionTarget::etGlyph);
-    if (!fExpressionRSB.empty()) layer.Metrics().SetTargetRSB(TExpressionTarget::etGlyph);
-    if (!fExpressionAW.empty()) layer.Metrics().SetTargetAW(TExpressionTarget::etGlyph);
+    fTexts.Set(kTextLSB, ReadTextBE(aStream));
+    fTexts.Set(kTextRSB, ReadTextBE(aStream));
+    fTexts.Set(kTextAW, ReadTextBE(aStream));
+    if (!fTexts[kTextLSB].empty()) layer.Metrics().SetTargetLSB(TExpressionTarget::etGlyph);
+    if (!fTexts[kTextRSB].empty()) layer.Metrics().SetTargetRSB(TExpressionTarget::etGlyph);
+    if (!fTexts[kTextAW].empty()) layer.Metrics().SetTargetAW(TExpressionTarget::etGlyph);
   }
 }
 
@@ -639,7 +655,8 @@ void TGlyphContainer::LoadGlyphOutlineFromProjectStreamVL13(TStream& aStream, in
   TGlyphLayerMaster& layer = DefaultLayerVL13(*this);
   if (aVersion < 0) throw EReadException(Format("Invalid outline version %d", {aVersion}));
   layer.Outline().LoadFromProjectStream(aStream, static_cast<uint32_t>(aVersion));
-  layer.GetSelection().Clear();
+  // The default master works with its own selection.
+  layer.ClearOwnSelection();
   if (aVersion <= 1) {
     const int32_t lsb = ReadInt32BE(aStream);
     const int32_t aw = ReadInt32BE(aStream);

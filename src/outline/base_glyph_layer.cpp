@@ -94,8 +94,21 @@ bool CollectColorLayers(const TBaseGlyphLayer& aLayer, bool aTopDown, TElementSe
 
 TBaseGlyphLayer::TBaseGlyphLayer(ILayerStack* aOwner) : fOwner(aOwner) {
   fMain = std::make_unique<TOutlineData>(this);
+}
+
+TGlyphLayerSelection& TBaseGlyphLayer::MakeSelection() {
   fSelection = std::make_unique<TGlyphLayerSelection>(this);
   fSelection->OnChange = [this] { SelectionChanged(); };
+  return *fSelection;
+}
+
+void TBaseGlyphLayer::ClearOwnSelection() {
+  if (fSelection) {
+    fSelection->Clear();
+    return;
+  }
+  ColorGlyphSelection().Clear();
+  AnchorSelection().Clear();
 }
 
 TSelectionBoundingBoxes& TBaseGlyphLayer::MakeSelectionBoundingBoxes() {
@@ -150,7 +163,7 @@ TOutlineIssues& TBaseGlyphLayer::MakeIssues() const {
 }
 
 TBaseGlyphLayer::~TBaseGlyphLayer() {
-  fSelection->OnChange = nullptr;
+  if (fSelection) fSelection->OnChange = nullptr;
   if (fSelectionBoundingBoxes) fSelectionBoundingBoxes->OnChange = nullptr;
   if (fTagObject) fTagObject->OnChange = nullptr;
   fSelectionBoundingBoxes.reset();
@@ -249,6 +262,7 @@ TOutlineSelectionInfo TBaseGlyphLayer::GetSelectionInfo() {
 }
 
 void TBaseGlyphLayer::PreventSelectionOutOfBounds() {
+  if (!fSelection) return;
   const TOutlineElements& elements = Outline().Elements();
   for (const TPointSelectionItem& item : fSelection->PointSelection().Items()) {
     TTrueTypePoint* node;
@@ -314,12 +328,12 @@ TPointSelectionOptions TBaseGlyphLayer::GetPointSelectionOptions(TBaseGlyphLayer
 
 void TBaseGlyphLayer::LoadOutlineFromStream(TStream& aStream, uint32_t aVersion) {
   Outline().PreciseLoadFromStreamEx(aStream, aVersion);
-  fSelection->Clear();
+  ClearOwnSelection();
 }
 
 void TBaseGlyphLayer::LoadOutlineFromUniversalStream(TStream& aStream, double aScale) {
   Outline().LoadFromUniversalStream(aStream, aScale);
-  fSelection->Clear();
+  ClearOwnSelection();
 }
 
 void TBaseGlyphLayer::SaveToUniversalStream(TStream& aStream) {

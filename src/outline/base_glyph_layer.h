@@ -114,8 +114,15 @@ public:
   void AssignTag(const TTagObject& aSource);
   TOutlineBase& Outline() const { return *fMain->Outline(); }
   TOutlineMetrics& Metrics() const { return fMain->Metrics(); }
-  // The layer's own selection (GetSelection decides which one it works with).
-  TGlyphLayerSelection& OwnSelection() { return *fSelection; }
+  // The layer's own selection (GetSelection decides which one it works
+  // with), made on first use: most layers of a font are never selected in.
+  TGlyphLayerSelection& OwnSelection() { return fSelection ? *fSelection : MakeSelection(); }
+  // The own selection when it was made, else null (then it is empty).
+  TGlyphLayerSelection* OwnSelectionIfMade() const { return fSelection.get(); }
+  // OwnSelection().Clear() without making the selection: a layer without
+  // one empties only the glyph's colour-layer and anchor selections, which
+  // Clear empties too.
+  void ClearOwnSelection();
   TSelectionBoundingBoxes& SelectionBoundingBoxes() {
     return fSelectionBoundingBoxes ? *fSelectionBoundingBoxes : MakeSelectionBoundingBoxes();
   }
@@ -336,6 +343,7 @@ public:
 
 private:
   TSelectionBoundingBoxes& MakeSelectionBoundingBoxes();
+  TGlyphLayerSelection& MakeSelection();
   TOutlineIssues& MakeIssues() const;
   TTagObject& MakeTagObject() const;
 

@@ -249,7 +249,7 @@ void TGlyphLayerNew::ApplyPathDecorations() {
 
 void TGlyphLayerNew::DecomposeComponentsMarkedForDeletion() {
   Outline().DecomposeComponentsMarkedForDeletion();
-  OwnSelection().ClearElementSelection();
+  if (TGlyphLayerSelection* selection = OwnSelectionIfMade()) selection->ClearElementSelection();
   if (TGlyphLayerNew* background = Background()) background->Outline().DecomposeComponentsMarkedForDeletion();
 }
 
@@ -315,7 +315,7 @@ void TGlyphLayerNew::SaveToStreamVL14(TStream& aStream) {
 void TGlyphLayerNew::LoadFromStreamVL14(TStream& aStream, int32_t aVersion) {
   LoadTagFromStream(aStream);
   Outline().PreciseLoadFromStreamEx(aStream, static_cast<uint32_t>(aVersion));
-  OwnSelection().Clear();
+  ClearOwnSelection();
   if (aVersion > 9) {
     // An empty background record read into a layer without background
     // would only make a fresh one: it is skipped, and the background made
@@ -342,7 +342,7 @@ void TGlyphLayerNew::SaveToStreamVL14Universal(TStream& aStream) {
 void TGlyphLayerNew::LoadFromStreamVL14Universal(TStream& aStream, int32_t aVersion, double aScale) {
   LoadTagFromStream(aStream);
   Outline().LoadFromUniversalStream(aStream, aScale);
-  OwnSelection().Clear();
+  ClearOwnSelection();
   if (aVersion > 9) Background()->Outline().LoadFromUniversalStream(aStream, aScale);
   Metrics().LoadFromStreamVL14(aStream, aVersion);
   if (aVersion > 13) fPathDecorations.LoadFromStream(aStream, Font(), this, {});
@@ -421,7 +421,7 @@ void TGlyphLayerNew::LoadFromUniversalStream(TStream& aStream, int64_t aRecordEn
     record.SetPosition(aGlyphPropertyFlags.Contains(GP::gpOutlineDecomposed) ? decomposed : outline);
     Outline().LoadFromUniversalStream(record, aScale);
     if (!aSameFont) Outline().RemoveHintingData();
-    OwnSelection().Clear();
+    ClearOwnSelection();
   }
   if (aGlyphPropertyFlags.Contains(GP::gpBackground) && background < metrics) {
     record.SetPosition(background);

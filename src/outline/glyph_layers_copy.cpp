@@ -246,10 +246,7 @@ void TOutlineMetrics::CopyAsReadFrom(const TOutlineMetrics& aSource) {
   fAdvanceHeight = ah;
   for (size_t i = 0; i < fExpression.size(); ++i) {
     const std::string& text = aSource.fExpression[i];
-    if (text.empty())
-      fExpression[i].clear();
-    else
-      fExpression[i] = FormulaAsRead(text);
+    fExpression.Set(i, text.empty() ? std::string() : FormulaAsRead(text));
   }
   fTarget = aSource.fTarget;
 }
@@ -276,7 +273,7 @@ void TGlyphLayerNew::CopyAsReadFrom(const TGlyphLayerNew& aSource) {
   // skipped and no decorations come along.
   CopyTagAsReadFrom(aSource);
   Outline().CopyAsReadFrom(aSource.Outline());
-  OwnSelection().Clear();
+  ClearOwnSelection();
   Metrics().CopyAsReadFrom(aSource.Metrics());
 }
 

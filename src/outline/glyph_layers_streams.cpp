@@ -518,7 +518,7 @@ void TGlyphLayers::OutlinesLoadFromStream(TStream& aStream) {
   }
   for (size_t i = 0; i < fItems.size(); ++i) {
     fItems[i]->Main().SwapOutline(read[i]->Main());
-    fItems[i]->OwnSelection().Clear();
+    fItems[i]->ClearOwnSelection();
   }
   InvalidateCompatibility();
   InvalidateInstance();

@@ -51,9 +51,10 @@ void AppendRaw(std::vector<uint8_t>& aBytes, T aValue) {
 
 // The formula block as WriteUnicodeString and WriteByte write it, field by
 // field: an empty text (most of them) is its zero length alone.
-void AppendFormulaBlock(std::vector<uint8_t>& aBytes, const std::array<std::string, 6>& aExpressions,
+void AppendFormulaBlock(std::vector<uint8_t>& aBytes, const TSparseTexts<6>& aExpressions,
                         const std::array<TExpressionTarget, 6>& aTargets) {
-  for (const std::string& e : aExpressions) {
+  for (size_t i = 0; i < aExpressions.size(); ++i) {
+    const std::string& e = aExpressions[i];
     if (e.empty()) {
       AppendRaw<uint32_t>(aBytes, 0);
       continue;
@@ -97,7 +98,7 @@ void TOutlineMetrics::Clear() {
 }
 
 void TOutlineMetrics::ClearExpressions() {
-  for (auto& e : fExpression) e.clear();
+  fExpression.Clear();
 }
 
 bool TOutlineMetrics::EqualHorizontal(TOutlineMetrics& aOther) {
@@ -163,7 +164,7 @@ void TOutlineMetrics::SetTarget(TMetric aMetric, TExpressionTarget aValue) {
 void TOutlineMetrics::SetExpression(TMetric aMetric, const std::string& aValue) {
   std::string text = TrimControls(aValue);
   if (text == fExpression[aMetric]) return;
-  fExpression[aMetric] = std::move(text);
+  fExpression.Set(aMetric, std::move(text));
   Changed();
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/sparse_texts.h"
 #include "fontdata/font_data_types.h"
 #include "layout/otlf_block_pool.h"
 #include "outline/basic_expression.h"
@@ -267,7 +268,8 @@ private:
   double fVerticalOffset = 0;
   double fAdvanceHeight = 0;
   std::array<TExpressionTarget, 6> fTarget;
-  std::array<std::string, 6> fExpression;
+  // The six formulas of the layer (most layers have none).
+  TSparseTexts<6> fExpression;
   std::array<bool, 6> fExpressionValid;
   double fLegacyVL13LSB = 0;
   double fHorDiff = 0;

@@ -316,6 +316,10 @@ void TOpenTypeImporter::RetrieveOutlines() {
     fVersion.Minor = 0x544F;
     RetrieveOutlinesFromCFFTable();
     fFontWasCFF = true;
+    // Nothing after the outlines reads the CFF table (its glyph names were
+    // taken with them); its parsed charstrings are the largest part of a
+    // big font's tables and would stay until the import ends.
+    fFontTables->DeleteTableByName(TTag("CFF "));
   }
 
   // A glyph whose layers hold only paths with points is left as it is by
@@ -665,7 +669,7 @@ void TOpenTypeImporter::ImportSVGDocuments() {
                                   static_cast<size_t>(record->Document.Bytes().size()));
     std::string kept;
     if (!RemoveSVGDocumentRootId(source, "glyph" + std::to_string(record->StartGlyphID), kept)) kept = source;
-    TMemoryStream& target = font.Items(record->StartGlyphID)->ColorSVGDocument();
+    TMemoryStream& target = font.Items(record->StartGlyphID)->EditColorSVGDocument();
     target.Clear();
     target.WriteBuffer(kept.data(), static_cast<int64_t>(kept.size()));
     target.SetPosition(0);

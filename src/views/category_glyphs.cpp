@@ -140,7 +140,7 @@ void TColorGlyphMembersCategory::DoRecalculate(TFontContainer& aFontContainer) {
 bool TColorGlyphMembersCategory::AcceptsGlyph(TGlyphContainer* aGlyph, bool&) { return fMembers.count(aGlyph) > 0; }
 
 bool TColorSVGGlyphsCategory::AcceptsGlyph(TGlyphContainer* aGlyph, bool&) {
-  return aGlyph->ColorSVGDocument().Size() > 0;
+  return !aGlyph->ColorSVGDocument().Bytes().empty();
 }
 
 // ---------------------------------------------------------------- export

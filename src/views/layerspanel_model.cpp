@@ -195,7 +195,7 @@ void TLayersPanelModel::BuildTree(TFontContainer* aFontContainer, TGlyphContaine
       }
     }
     // The master's own items and those shown on every master.
-    TReferenceArtworkItems& artwork = aGlyph->ReferenceArtwork();
+    TReferenceArtworkItems& artwork = aGlyph->EditReferenceArtwork();
     for (int i = 0; i < artwork.Count(); ++i) {
       TReferenceArtworkItem& item = artwork.Items(i);
       if (item.MasterRef && item.MasterRef != master) continue;

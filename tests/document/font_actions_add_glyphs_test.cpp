@@ -143,7 +143,7 @@ TEST_F(AddGlyphsTest, CustomFormulaRebuildsTheGlyph) {
   TActionSteps steps(box.Font);
   box.Font.BeginUpdate();
   box.Font.AddDefaultPalette();
-  box.Glyph(3).ColorGlyphs().Add(&box.Glyph(1), 0);
+  box.Glyph(3).EditColorGlyphs().Add(&box.Glyph(1), 0);
   box.Font.EndUpdate();
   steps.Selection.SetSelected(3, true);
   TActionGlyphCustomFormula action(&box.Font, TActionType::atGlyphCustomFormula, TSelectionTarget::stGlyphs);

@@ -64,9 +64,9 @@ struct TDecomposeFont {
     for (TFontMaster* m : {Regular, Bold}) THelperBetweenMasters::AddBox(Layer(plain, m), 0, 0, 50, 50);
     TGlyphContainer* colour = Add("colour");
     THelperBetweenMasters::AddBox(Layer(colour, Regular), 0, 0, 50, 50);
-    colour->ColorGlyphs().Add(b, kForegroundPaletteEntry);
+    colour->EditColorGlyphs().Add(b, kForegroundPaletteEntry);
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
-    colour->ColorSVGDocument().WriteBuffer(svg.data(), static_cast<int64_t>(svg.size()));
+    colour->EditColorSVGDocument().WriteBuffer(svg.data(), static_cast<int64_t>(svg.size()));
     Font.EndUpdate();
     Font.LayerInstance().SetLayer(Regular);
   }
@@ -121,14 +121,14 @@ TEST_F(Decomposition, ClearAtGlyphLevelTakesTheColourAlongAndAtLayerLevelLeavesI
   ASSERT_TRUE(layer.Performed.Recorded);
   EXPECT_EQ(f.Layer(colour, f.Regular).Outline().Elements().Count(), 0);
   EXPECT_EQ(colour->ColorGlyphs().Count(), 1);
-  EXPECT_GT(colour->ColorSVGDocument().Size(), 0);
+  EXPECT_GT(colour->ColorSVGDocument().Bytes().size(), 0u);
   TDecomposeFont g;
   TGlyphContainer* other = g.Glyph("colour");
   const TRoundTrip glyph = RunIn(g, "colour", TActionType::atOutlineMakeEmpty, TSelectionTarget::stGlyphs);
   ASSERT_TRUE(glyph.Performed.Recorded);
   EXPECT_EQ(g.Layer(other, g.Regular).Outline().Elements().Count(), 0);
   EXPECT_EQ(other->ColorGlyphs().Count(), 0);
-  EXPECT_EQ(other->ColorSVGDocument().Size(), 0);
+  EXPECT_EQ(other->ColorSVGDocument().Bytes().size(), 0u);
 }
 
 TEST_F(Decomposition, GlyphLevelDecompositionAddsTheMasterLayersItNeeds) {

@@ -612,7 +612,7 @@ TEST_F(ClipboardCommands, ColourSvgCopyAndImport) {
   a.Doc().CopyGlyphAsColor(1);
   EXPECT_TRUE(ClipboardHasFormat(kClipboardSelection));
   const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)";
-  a.Box.Glyph(1).ColorSVGDocument().WriteBuffer(svg.data(), int64_t(svg.size()));
+  a.Box.Glyph(1).EditColorSVGDocument().WriteBuffer(svg.data(), int64_t(svg.size()));
   a.Doc().CopyGlyphAsColor(1);
   EXPECT_FALSE(ClipboardHasFormat(kClipboardSelection));
   EXPECT_EQ(Posted("image/svg+xml"), std::vector<uint8_t>(svg.begin(), svg.end()));

@@ -338,7 +338,7 @@ TEST(ColourCommands, TheSVGDocumentIsSavedUnchanged) {
   f.Doc.SetWritableAppSettings(&settings);
   const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0L1 1\"/></svg>";
   f.Font.Items(2)->SetName("../a b");
-  f.Font.Items(2)->ColorSVGDocument().WriteBuffer(svg.data(), static_cast<int64_t>(svg.size()));
+  f.Font.Items(2)->EditColorSVGDocument().WriteBuffer(svg.data(), static_cast<int64_t>(svg.size()));
   TSaveUI ui;
   ui.Path = folder.Path() + "/out/g.svg";
   std::filesystem::create_directories(folder.Path() + "/out");
@@ -423,7 +423,7 @@ TEST(ColourCommands, SVGDocumentsAreReplacedFromFilesAndStreams) {
   f.Doc.SetAppSettings(&settings);
   f.Doc.SetWritableAppSettings(&settings);
   const std::string old = "<svg id=\"old\"/>";
-  f.Font.Items(2)->ColorSVGDocument().WriteBuffer(old.data(), static_cast<int64_t>(old.size()));
+  f.Font.Items(2)->EditColorSVGDocument().WriteBuffer(old.data(), static_cast<int64_t>(old.size()));
   const std::string fresh = "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"new\"/>";
   std::filesystem::create_directories(folder.Path() + "/in");
   const std::string path = folder.Write("in/new.svg", fresh);

@@ -124,7 +124,7 @@ TEST_F(GlyphListCommands, GuardsRecordNothing) {
   Doc().DeleteSelectedGlyphs();
   fBox.Font.BeginUpdate();
   fBox.Font.AddDefaultPalette();
-  fBox.Glyph(4).ColorGlyphs().Add(&fBox.Glyph(1), 0);
+  fBox.Glyph(4).EditColorGlyphs().Add(&fBox.Glyph(1), 0);
   fBox.Glyph(2).SetGlyphNote("same");
   fBox.Font.EndUpdate();
   Select({1});

@@ -435,8 +435,8 @@ TEST_F(GlyphCommands, ColourMembersInUseRefuseTheirDeletion) {
   TNamedDocument f({"x", "y", "z", "w"});
   TMessageLog messages;
   // y and w paint x; z paints nothing.
-  f.Font.Items(1)->ColorGlyphs().Add(f.Font.Items(0), 0);
-  f.Font.Items(3)->ColorGlyphs().Add(f.Font.Items(0), 0);
+  f.Font.Items(1)->EditColorGlyphs().Add(f.Font.Items(0), 0);
+  f.Font.Items(3)->EditColorGlyphs().Add(f.Font.Items(0), 0);
   struct TCase {
     std::vector<int32_t> Selected;
     bool CanDelete;
@@ -530,7 +530,7 @@ TEST_F(GlyphCommands, ArtworkOrderMovesWithinItsMaster) {
   for (const TCase& c : cases) {
     TNamedDocument f({"a", "b"});
     f.Doc.Project().ClearDirtyAfterLoad();
-    TReferenceArtworkItems& items = f.Font.Items(0)->ReferenceArtwork();
+    TReferenceArtworkItems& items = f.Font.Items(0)->EditReferenceArtwork();
     for (auto [name, master] : {std::pair{"r0", f.Regular}, {"b0", f.Bold}, {"r1", f.Regular}, {"r2", f.Regular}})
       items.Add(std::make_unique<TReferenceArtworkItem>(master))->Name = name;
     f.Doc.ReferenceArtworkOrder(f.Font.Items(0), items.FindByMaster(f.Regular)[static_cast<size_t>(c.Item)], c.Action);
@@ -549,7 +549,7 @@ TEST_F(GlyphCommands, ArtworkOrderMovesWithinItsMaster) {
 
 TEST_F(GlyphCommands, DuplicatedArtworkCopiesEverything) {
   TNamedDocument f({"a", "b"});
-  TReferenceArtworkItems& items = f.Font.Items(0)->ReferenceArtwork();
+  TReferenceArtworkItems& items = f.Font.Items(0)->EditReferenceArtwork();
   TReferenceArtworkItem* source = items.Add(std::make_unique<TReferenceArtworkItem>(f.Bold));
   source->Format = TReferenceArtworkFormat::rafJPG;
   source->Matrix = {2, 0, 0, 0, 2, 0, 5, 6, 1};

@@ -142,7 +142,7 @@ namespace {
 
 TEST_F(Controller, ColourGlyphsChooseTheColourKindAndPlainGlyphsLeaveIt) {
   Font().BeginUpdate();
-  Glyph("empty")->ColorGlyphs().Add(Glyph("tri"), 0);
+  Glyph("empty")->EditColorGlyphs().Add(Glyph("tri"), 0);
   Font().EndUpdate(false);
   fController->SelectGlyph(Glyph("empty"));
   EXPECT_TRUE(fController->CurrentGlyphIsColor());

@@ -104,7 +104,7 @@ std::unique_ptr<TReferenceArtworkItem> RedSquare(int aSize, double aUnits) {
 }
 
 TEST_F(PainterFrame, PhasesByMode) {
-  fH->ReferenceArtwork().Add(RedSquare(10, 3000));  // 0 ... 3000 units: x 40 ... 340, y -50 ... 250
+  fH->EditReferenceArtwork().Add(RedSquare(10, 3000));  // 0 ... 3000 units: x 40 ... 340, y -50 ... 250
   struct Case {
     const char* Name;
     TGlyphMode Mode;
@@ -125,7 +125,7 @@ TEST_F(PainterFrame, PhasesByMode) {
     const uint32_t stem = PixelAt(frame, 65, 200);
     EXPECT_EQ(stem != kWhite && stem != 0xFFFF0000u, c.Glyph) << std::hex << stem;
   }
-  fH->ReferenceArtwork().Clear();
+  fH->EditReferenceArtwork().Clear();
 }
 
 TEST_F(PainterFrame, MutatingFontAndZeroZoom) {

@@ -185,7 +185,7 @@ TEST_F(PainterLayers, PlaceholderOfAGlyphWithoutOutlines) {
 }
 
 TEST_F(PainterLayers, ReferenceImages) {
-  TReferenceArtworkItems& items = fBoxGlyph->ReferenceArtwork();
+  TReferenceArtworkItems& items = fBoxGlyph->EditReferenceArtwork();
   // Blue first, red second, overlapping from x 600 units (pixel 160).
   TReferenceArtworkItem* blue = items.Add(Artwork(Solid(10, QColor(0, 0, 255)), 50, 600, 0));
   TReferenceArtworkItem* red = items.Add(Artwork(Solid(10, QColor(255, 0, 0)), 50, 400, 0));
@@ -225,7 +225,7 @@ TEST_F(PainterLayers, SingleColourAndHalving) {
   QImage image(64, 64, QImage::Format_ARGB32);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) image.setPixel(x, y, x < 32 ? qRgb(191, 191, 191) : qRgb(192, 192, 192));
-  TReferenceArtworkItem* item = fBoxGlyph->ReferenceArtwork().Add(Artwork(image, 10, 500, 0));
+  TReferenceArtworkItem* item = fBoxGlyph->EditReferenceArtwork().Add(Artwork(image, 10, 500, 0));
   item->UseSingleColor = true;
   item->SingleColor = 0xFF00A000;
   // 10 units per pixel at zoom 0.2: 2 screen pixels per image pixel.
@@ -239,7 +239,7 @@ TEST_F(PainterLayers, SingleColourAndHalving) {
   EXPECT_EQ(P().ArtworkHalvings(item), 2);
   EXPECT_EQ(PixelAt(small, 140 + 3, 248), 0xFF00A000u);
   EXPECT_EQ(PixelAt(small, 140 + 10, 248), kWhite);
-  fBoxGlyph->ReferenceArtwork().Clear();
+  fBoxGlyph->EditReferenceArtwork().Clear();
 }
 
 // A counter-clockwise square 100 ... 500 x 0 ... 400 (pixels 60 ... 140 x

@@ -129,7 +129,7 @@ QByteArray RedPng() {
 
 TEST_F(PainterMasters, ImagesWithoutMasterOnEveryMaster) {
   ASSERT_FALSE(fOthers.empty());
-  TReferenceArtworkItems& items = fH->ReferenceArtwork();
+  TReferenceArtworkItems& items = fH->EditReferenceArtwork();
   const QByteArray png = RedPng();
   // Shared: left of the glyph (pixels 200 ... 240); bound to the other
   // master: right of it (pixels 600 ... 640).

@@ -382,7 +382,7 @@ TEST_F(ExportBuild, SvgColourFormatDrawsTheColourLayers) {
   }
   // The user's font keeps its colour layers and has no documents.
   EXPECT_GT(Font().Items(1)->ColorGlyphs().Count(), 0);
-  EXPECT_EQ(Font().Items(1)->ColorSVGDocument().Size(), 0);
+  EXPECT_EQ(Font().Items(1)->ColorSVGDocument().Bytes().size(), 0u);
 }
 
 TEST_F(ExportBuild, AStaticInstanceOfInterShapesAsTheVariableFontThere) {
@@ -872,7 +872,7 @@ TEST_F(ExportSmall, PostNamesAndColourTables) {
   options.ExportAsCFF = false;
 
   const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>";
-  Font().Items(1)->ColorSVGDocument().WriteBuffer(svg.data(), int64_t(svg.size()));
+  Font().Items(1)->EditColorSVGDocument().WriteBuffer(svg.data(), int64_t(svg.size()));
   struct TCase {
     TColorFormat Format;
     bool Svg;

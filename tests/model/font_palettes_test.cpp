@@ -365,7 +365,7 @@ std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> aParts) 
 TEST_F(FontPalettes, ColorLayerStreamIndexed) {
   Setup(2, {1, 0xFFFF});
   fFont.EndUpdate();
-  TColorGlyphs& layers = fFont.Items(0)->ColorGlyphs();
+  TColorGlyphs& layers = fFont.Items(0)->EditColorGlyphs();
   layers.Insert(0, fFont.Items(3), 0);
   TMemoryStream stream;
   layers.SaveToStream(stream);
@@ -415,7 +415,7 @@ TEST_F(FontPalettes, ColorLayerStreamIndexed) {
 TEST_F(FontPalettes, ColorLayerStreamByName) {
   Setup(2, {1, 0xFFFF});
   fFont.EndUpdate();
-  TColorGlyphs& layers = fFont.Items(0)->ColorGlyphs();
+  TColorGlyphs& layers = fFont.Items(0)->EditColorGlyphs();
   layers.Add(fFont.Items(2), 0);
   TMemoryStream stream;
   layers.SaveToStreamByName(stream);

@@ -295,7 +295,7 @@ TEST_F(FontWide, OutlineModesAndGlyphQueries) {
 
   EXPECT_FALSE(a->HasColor());
   const char svg[] = "<svg/>";
-  a->ColorSVGDocument().WriteBuffer(svg, 6);
+  a->EditColorSVGDocument().WriteBuffer(svg, 6);
   EXPECT_TRUE(a->HasColor());
   a->TagObject().SetTagType(TTagType::ttIndex);
   a->TagObject().SetTagIndex(3);

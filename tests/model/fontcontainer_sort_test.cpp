@@ -231,9 +231,9 @@ TEST_F(FontContainerSort, UnencodedColourLayerFollowsItsGlyph) {
   Add("B", {0x42});
   TGlyphContainer* aAlt = Add("A.alt");  // shares A's group
   fFont.BeginUpdate();
-  a->ColorGlyphs().Add(layer, 0);
-  a->ColorGlyphs().Add(a, 0);  // itself: not moved
-  aAlt->ColorGlyphs().Add(coloured, 1);  // B of A.alt is A, which has layers
+  a->EditColorGlyphs().Add(layer, 0);
+  a->EditColorGlyphs().Add(a, 0);  // itself: not moved
+  aAlt->EditColorGlyphs().Add(coloured, 1);  // B of A.alt is A, which has layers
   fFont.EndUpdate();
   fFont.SortGlyphs(SB::gsbRecommended);
   // Suffixed glyphs follow the unsuffixed capitals ("-0" before "alt").

@@ -34,8 +34,8 @@ protected:
     TGlyphContainer* bottom = Glyph("bottom", -1, 300, 0, 0, 100, 100);
     TGlyphContainer* top = Glyph("top", -1, 300, 50, 50, 300, 200);
     TGlyphContainer* colour = Glyph("colour", 0x263A, 300);
-    colour->ColorGlyphs().Add(bottom, 0);
-    colour->ColorGlyphs().Add(top, 1);
+    colour->EditColorGlyphs().Add(bottom, 0);
+    colour->EditColorGlyphs().Add(top, 1);
     return colour;
   }
 };

@@ -340,15 +340,15 @@ TEST_F(ColourFixture, ExactDocumentAndFailuresLeaveItUnchanged) {
   // A palette or an entry the font lacks raises; the document stays.
   const std::string kept = Text(a);
   EXPECT_THROW(a.ConvertCOLRtoSVG(false, false, 1, 2), EListError);
-  a.ColorGlyphs().SetPaletteEntryIndex(0, 4);
+  a.EditColorGlyphs().SetPaletteEntryIndex(0, 4);
   EXPECT_THROW(a.ConvertCOLRtoSVG(false, false, 1, 0), EListError);
   EXPECT_EQ(Text(a), kept);
 
   // Without colour layers the document ends empty.
   TGlyphContainer& d = Glyph("D");
-  d.ColorSVGDocument().Write("<svg/>", 6);
+  d.EditColorSVGDocument().Write("<svg/>", 6);
   d.ConvertCOLRtoSVG(true, true, 1, 0);
-  EXPECT_EQ(d.ColorSVGDocument().Size(), 0);
+  EXPECT_EQ(d.ColorSVGDocument().Bytes().size(), 0u);
   EXPECT_TRUE(d.States().Contains(TGlyphContainerState::gsPropertyChanged));
   fFont->EndUpdate(false);
 }
@@ -356,12 +356,12 @@ TEST_F(ColourFixture, ExactDocumentAndFailuresLeaveItUnchanged) {
 TEST_F(ColourFixture, FontConvertsGlyphsWithoutDocumentInItsPalette) {
   TGlyphContainer& a = Glyph("A");
   TGlyphContainer& b = Glyph("B");
-  b.ColorSVGDocument().Write("<svg/>", 6);
+  b.EditColorSVGDocument().Write("<svg/>", 6);
   fFont->SetColorPaletteIndex(1);
   fFont->ConvertCOLRtoSVG(false, true);
   EXPECT_EQ(Text(b), "<svg/>");
   EXPECT_NE(Text(a).find("stroke=\"#0000FF\" stroke-width=\"31\""), std::string::npos) << "palette 1, 1000 div 32";
-  EXPECT_EQ(Glyph("D").ColorSVGDocument().Size(), 0);
+  EXPECT_EQ(Glyph("D").ColorSVGDocument().Bytes().size(), 0u);
 }
 
 TEST(GlyphContainerColour, ModeNormalized) {
@@ -374,9 +374,9 @@ TEST(GlyphContainerColour, ModeNormalized) {
     TGlyphContainer* plain = font.AddGlyph();
     TGlyphContainer* svg = font.AddGlyph();
     TGlyphContainer* both = font.AddGlyph();
-    svg->ColorSVGDocument().Write("x", 1);
-    both->ColorSVGDocument().Write("x", 1);
-    both->ColorGlyphs().Add(plain, 0);
+    svg->EditColorSVGDocument().Write("x", 1);
+    both->EditColorSVGDocument().Write("x", 1);
+    both->EditColorGlyphs().Add(plain, 0);
     using M = TGlyphDrawMode;
     EXPECT_EQ(plain->ModeNormalized(M::gdmColorIfAvailable), M::gdmMonochrome);
     EXPECT_EQ(svg->ModeNormalized(M::gdmColorIfAvailable), M::gdmColorSVG);

@@ -71,7 +71,7 @@ TEST_F(GlyphStreams, RecordReadBackWritesTheSameBytes) {
   EXPECT_EQ(copy->ColorGlyphs().Items(1).fPaletteEntryIndex, kForegroundPaletteEntry);
   ASSERT_EQ(copy->ReferenceArtwork().Count(), 1);
   EXPECT_EQ(copy->ReferenceArtwork()[0].MasterRef, &font.FontMasters().Items(1));
-  EXPECT_EQ(copy->ColorSVGDocument().Size(), a->ColorSVGDocument().Size());
+  EXPECT_EQ(copy->ColorSVGDocument().Bytes().size(), a->ColorSVGDocument().Bytes().size());
   // Last change comes back to the second.
   EXPECT_NEAR(copy->LastChange(), a->LastChange(), 1.0 / 86400);
   TGlyphContainer* composite = ReadRecord(Record(Glyph("Astem")), TGlyphContainer::kGlyphRecordVersion);
@@ -149,7 +149,7 @@ TEST_F(GlyphStreams, OlderRecordVersions) {
     EXPECT_EQ(g->ExpressionAW(), version > 5 ? "600" : "");
     ASSERT_EQ(g->ColorGlyphs().Count(), 1);
     EXPECT_EQ(g->ColorGlyphs().Items(0).fGlyph, font.Items(1));
-    EXPECT_EQ(g->ColorSVGDocument().Size(), 3);
+    EXPECT_EQ(g->ColorSVGDocument().Bytes().size(), 3u);
     EXPECT_EQ(g->Layers()->Count(), 0);
   }
 }
@@ -228,7 +228,7 @@ TEST_F(GlyphStreams, GlyphDataFlagsAndTagColour) {
   EXPECT_EQ(g->ExpressionLSB(), "50");
   ASSERT_EQ(g->ColorGlyphs().Count(), 2);  // by name: "space" and "A"
   EXPECT_EQ(g->ColorGlyphs().Items(0).fGlyph->Name(), "space");
-  EXPECT_EQ(g->ColorSVGDocument().Size(), Glyph("A")->ColorSVGDocument().Size());
+  EXPECT_EQ(g->ColorSVGDocument().Bytes().size(), Glyph("A")->ColorSVGDocument().Bytes().size());
   target.EndUpdate(false);
 }
 
@@ -253,7 +253,7 @@ TEST_F(GlyphStreams, BackgroundAnchorsAndEmptySvg) {
   EXPECT_EQ(svg.Bytes(), (std::vector<uint8_t>{0, 0, 0, 0}));
   svg.SetPosition(0);
   a->ColorSVGDocumentFromStreamEx(svg);
-  EXPECT_EQ(a->ColorSVGDocument().Size(), 0);
+  EXPECT_EQ(a->ColorSVGDocument().Bytes().size(), 0u);
 }
 
 // Empty background-anchor records (a zero count each) change nothing, as

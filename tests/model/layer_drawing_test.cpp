@@ -168,8 +168,8 @@ TEST_F(LayerDrawing, ColourLayersInTheirPaletteColours) {
   TFontPalette& palette = fFont.Palettes().Add();
   palette.Add(kRed);
   palette.Add(0xFF0000FF);
-  colour->ColorGlyphs().Add(red, 0);
-  colour->ColorGlyphs().Add(blue, 1);
+  colour->EditColorGlyphs().Add(red, 0);
+  colour->EditColorGlyphs().Add(blue, 1);
   LayerOf(colour).Background()->Outline().Elements().AddPath(Box(0, 0, 1000, 1000));
   TOutlineDrawOptions o = Options();
   o.GlyphDrawMode = TGlyphDrawMode::gdmColorCOLR;

@@ -114,16 +114,16 @@ inline void FillRichFont(TFontContainer& aFont) {
   SetAnchorAt(aFont.FeatureSet().Anchors().ForceAnchor(a, top, false, 0, regular), 250, 700);
   aFont.AddCharacter('A', a->GlyphIndex());
   aFont.AddCharacter(0x391, a->GlyphIndex());
-  a->ColorGlyphs().Add(aFont.Items(1), 0);
-  a->ColorGlyphs().Add(a, kForegroundPaletteEntry);
+  a->EditColorGlyphs().Add(aFont.Items(1), 0);
+  a->EditColorGlyphs().Add(a, kForegroundPaletteEntry);
   const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
-  a->ColorSVGDocument().WriteBuffer(svg.data(), static_cast<int64_t>(svg.size()));
+  a->EditColorSVGDocument().WriteBuffer(svg.data(), static_cast<int64_t>(svg.size()));
   auto art = std::make_unique<TReferenceArtworkItem>(bold);
   art->Name = "scan";
   art->Format = TReferenceArtworkFormat::rafPNG;
   art->ImageData.WriteBuffer("\x89PNG", 4);
   art->Opacity = 0.5;
-  a->ReferenceArtwork().Add(std::move(art));
+  a->EditReferenceArtwork().Add(std::move(art));
 
   TGlyphContainer* stem = aFont.AddGlyph();
   stem->SetName("stem");

@@ -338,6 +338,23 @@ TEST(OpenTypeImporter, SVGDocumentsGoToTheFirstGlyphOfTheirRange) {
   EXPECT_EQ(text(10), "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"keep\"><path d=\"M0 0h50v50z\"/></svg>");
 }
 
+// The CFF table goes once its outlines and names are read; the glyphs keep
+// them (Cantarell names its glyphs in the CFF charset only: post 3).
+TEST(OpenTypeImporter, CFFTableIsFreedOnceItsOutlinesAreRead) {
+  const std::string cantarell = "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf";
+  VC_REQUIRE_FILE(cantarell);
+  TImport run;
+  ASSERT_EQ(run.Run(FileBytes(cantarell)), "");
+  EXPECT_TRUE(run.Importer.FontWasCFF());
+  EXPECT_FALSE(run.Importer.HasPostscriptNames());
+  EXPECT_EQ(run.Importer.FontTable("CFF "), nullptr);
+  ASSERT_GT(run.Font.Count(), 100);
+  TGlyphContainer* a = nullptr;
+  ASSERT_TRUE(run.Font.GlyphByName("A", a));
+  EXPECT_NE(GlyphOutline(run.Font, a->GlyphIndex()), "none");
+  EXPECT_NE(GlyphOutline(run.Font, a->GlyphIndex()), "0");
+}
+
 // An abort at the n-th test leaves exactly the steps before it done.
 TEST(OpenTypeImporter, AbortLeavesTheEarlierSteps) {
   const std::vector<uint8_t> bytes = Small();

@@ -89,10 +89,10 @@ TEST_F(GlyphCategories, UseMappingAndColour) {
   Glyph("b", {0x62, 0x63});
   TGlyphContainer* orphan = Glyph("orphan");
   TGlyphContainer* colr = Glyph("smile", {0x263A});
-  colr->ColorGlyphs().Add(orphan, 0);
-  colr->ColorGlyphs().Add(a, 1);
+  colr->EditColorGlyphs().Add(orphan, 0);
+  colr->EditColorGlyphs().Add(a, 1);
   TGlyphContainer* svg = Glyph("svg", {0x263B});
-  svg->ColorSVGDocument().WriteBuffer("<svg/>", 6);
+  svg->EditColorSVGDocument().WriteBuffer("<svg/>", 6);
   TGlyphContainer* attach = Glyph("attach", {0xE0}, true);
   Place(attach, a);
   attach->SetAutoAttach(true);
@@ -120,7 +120,7 @@ TEST_F(GlyphCategories, UseMappingAndColour) {
 
   // ".notdef" that is not the first glyph is never unused; an unused glyph
   // is.
-  colr->ColorGlyphs().Clear();
+  colr->EditColorGlyphs().Clear();
   fFont.MoveGlyph(notdef->GlyphIndex(), fFont.Count() - 1);
   fFont.UpdateIndexes();
   fFont.UpdateGlyphMemberFlags();

@@ -84,7 +84,7 @@ protected:
   TReferenceArtworkItem* AddArtwork(TFontMaster* aMaster, const std::string& aName) {
     auto item = std::make_unique<TReferenceArtworkItem>(aMaster);
     item->Name = aName;
-    return A->ReferenceArtwork().Add(std::move(item));
+    return A->EditReferenceArtwork().Add(std::move(item));
   }
   TFontMaster* Regular = nullptr;
   TFontMaster* Bold = nullptr;
@@ -173,8 +173,8 @@ TEST_F(LayersPanelModel, ColorMembersTakeTheActivePalette) {
     palette.Add(first);
     palette.Add(first + 1);
   }
-  A->ColorGlyphs().Add(B, 1);
-  A->ColorGlyphs().Add(B, kForegroundPaletteEntry);
+  A->EditColorGlyphs().Add(B, 1);
+  A->EditColorGlyphs().Add(B, kForegroundPaletteEntry);
   for (int32_t active : {0, 1}) {
     SCOPED_TRACE(active);
     fFont.SetColorPaletteIndex(active);
@@ -200,7 +200,7 @@ TEST_F(LayersPanelModel, SvgNodeCaptionsAndActions) {
                          TCase{1048576, "1.0 MB"}})
     EXPECT_EQ(LayerSizeText(c.Bytes), c.Text) << c.Bytes;
   const std::string svg(1023, ' ');
-  A->ColorSVGDocument().Write(svg.data(), static_cast<int64_t>(svg.size()));
+  A->EditColorSVGDocument().Write(svg.data(), static_cast<int64_t>(svg.size()));
   TLayersPanelModel model;
   model.BuildTree(&fFont, A, false);
   auto* node = static_cast<TLayerNodeSVG*>(FindByKind(model.RootChildren(), K::lnkSVG));

@@ -624,8 +624,8 @@ TEST_F(FrameGlyphTest, TheColourMenuEnablesItsItemsFromTheMembers) {
   TGlyphContainer* b = nullptr;
   fDocument->FontContainer().GlyphByName("B", b);
   ASSERT_NE(b, nullptr);
-  fGlyph->ColorGlyphs().Add(b, 0);
-  fGlyph->ColorGlyphs().Add(b, 1);
+  fGlyph->EditColorGlyphs().Add(b, 0);
+  fGlyph->EditColorGlyphs().Add(b, 1);
   TBaseGlyphLayer& layer = *fFrame->ControllerGlyph().ActiveLayer();
   layer.GetSelection().ClearColorGlyphSelection();
   layer.GetSelection().AddColorGlyphSelection(0);
@@ -779,7 +779,7 @@ TEST_F(FrameGlyphTest, DroppedFilesAreImportedOrHandedOn) {
   fCommands->Calls.clear();
   drop({svg});
   EXPECT_TRUE(fCommands->Calls.empty());
-  EXPECT_GT(fGlyph->ColorSVGDocument().Size(), 0);
+  EXPECT_GT(fGlyph->ColorSVGDocument().Bytes().size(), 0u);
 }
 
 // The tool panels follow the editor's mode; the measure texts land in
@@ -1055,7 +1055,7 @@ TEST_F(FrameGlyphTest, TheArtworkMenuActsOnTheClickedImage) {
     MatrixTranslate(m, aX, aY);
     MatrixScale(m, 1.5, 1.5);
     item->Matrix = m;
-    return fGlyph->ReferenceArtwork().Add(std::move(item));
+    return fGlyph->EditReferenceArtwork().Add(std::move(item));
   };
   // Over the canvas's upper left corner, clear of the glyph.
   const QPoint at(60, 60);

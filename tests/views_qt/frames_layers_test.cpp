@@ -189,7 +189,7 @@ protected:
     const std::vector<uint8_t> bytes = Png(aImage);
     item->ImageData.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
     item->Matrix = aMatrix;
-    TReferenceArtworkItem* added = fGlyph->ReferenceArtwork().Add(std::move(item));
+    TReferenceArtworkItem* added = fGlyph->EditReferenceArtwork().Add(std::move(item));
     fPanel->RebuildTree();
     return added;
   }
@@ -389,7 +389,7 @@ TEST_F(LayersPanel, ArtworkFromAWideGlyphIsScaledDownAndPlacedBack) {
   Click(Root(0));
   Trigger("acAddRefArtworkFromGlyph");
   ASSERT_EQ(fGlyph->ReferenceArtwork().Count(), 1);
-  TReferenceArtworkItem& item = fGlyph->ReferenceArtwork().Items(0);
+  TReferenceArtworkItem& item = fGlyph->EditReferenceArtwork().Items(0);
   EXPECT_EQ(item.Name, "From Glyph");
   EXPECT_EQ(item.Opacity, 0.5);
   const QImage image = Decode(item);
@@ -485,7 +485,7 @@ TEST_F(LayersPanel, ColourMembersPickTheirEntryAsAStepAndLeaveColourModeWithTheG
   TGlyphContainer* c = nullptr;
   font.GlyphByName("c", c);
   ASSERT_NE(c, nullptr);
-  fGlyph->ColorGlyphs().Add(c, 0);
+  fGlyph->EditColorGlyphs().Add(c, 0);
   fPanel->RebuildTree();
   TLayerNode* group = FindByKind(fPanel->Model().RootChildren(), K::lnkColorGroup);
   ASSERT_TRUE(group && group->Children().size() == 1);

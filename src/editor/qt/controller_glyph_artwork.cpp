@@ -117,7 +117,7 @@ void TControllerGlyph::LockSelectedArtwork() {
 void TControllerGlyph::DeleteSelectedArtwork() {
   TReferenceArtworkItem* item = SelectedArtworkItem();
   if (!item || !fGlyphContainer) return;
-  TReferenceArtworkItems& all = fGlyphContainer->ReferenceArtwork();
+  TReferenceArtworkItems& all = fGlyphContainer->EditReferenceArtwork();
   fArtworkSizes.erase(item);
   // The selection is dropped before the item is freed, so nothing reads it.
   fSelectedArtworkItem = nullptr;

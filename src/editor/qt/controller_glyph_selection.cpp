@@ -30,14 +30,14 @@ using S = TElementSelectionMode;
 bool TControllerGlyph::AllowCopyToClipboard() {
   if (fGlyphMode == M::GM_TextToolStarted) return fSmartText->HasSelection();
   if (!ValidGlyph()) return false;
-  if (InColorEditMode()) return fGlyphContainer->ColorSVGDocument().Size() > 0;
+  if (InColorEditMode()) return fGlyphContainer->ColorSVGDocument().Bytes().size() > 0;
   return SelectionMode() == S::smElement && NumberOfSelectedElements() > 0;
 }
 
 bool TControllerGlyph::AllowCutToClipboard() {
   if (fGlyphMode == M::GM_TextToolStarted) return fSmartText->HasSelection();
   if (!ActiveLayerIsEditable()) return false;
-  if (InColorEditMode()) return fGlyphContainer->ColorSVGDocument().Size() > 0;
+  if (InColorEditMode()) return fGlyphContainer->ColorSVGDocument().Bytes().size() > 0;
   return SelectionMode() == S::smElement && NumberOfSelectedElements() > 0;
 }
 

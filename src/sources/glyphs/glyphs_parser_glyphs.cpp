@@ -214,7 +214,7 @@ void TGlyphsParser::ReadLayer(const TGlyphsItem& aLayerItem, TGlyphContainer& aG
           index >= palettes.Items(0).Count())
         return;
       TGlyphContainer* colorGlyph = AddNamedGlyph(aGlyph.GlyphName() + NextColorLayerSuffix());
-      aGlyph.ColorGlyphs().Add(colorGlyph, index);
+      aGlyph.EditColorGlyphs().Add(colorGlyph, index);
       ReadMasterLayer(aLayerItem, *colorGlyph, *master);
       return;
     }

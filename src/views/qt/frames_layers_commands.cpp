@@ -445,7 +445,7 @@ void TFrameLayers::acDeleteExecute() {
     case K::lnkReferenceArtwork: {
       TReferenceArtworkItem* item = static_cast<TLayerNodeReferenceArtwork*>(node)->Item();
       if (!fGlyph || !item) return;
-      TReferenceArtworkItems& items = fGlyph->ReferenceArtwork();
+      TReferenceArtworkItems& items = fGlyph->EditReferenceArtwork();
       int found = -1;
       for (int i = 0; i < items.Count(); ++i)
         if (&items.Items(i) == item) found = i;
@@ -653,7 +653,7 @@ void TFrameLayers::acAddSmartLayerExecute() {
 }
 
 void TFrameLayers::AddArtwork(std::unique_ptr<TReferenceArtworkItem> aItem) {
-  fGlyph->ReferenceArtwork().Add(std::move(aItem));
+  fGlyph->EditReferenceArtwork().Add(std::move(aItem));
   MarkModified();
   RebuildTree();
   RepaintGlyphWindows();
