@@ -344,9 +344,10 @@ void TGlyphContainer::ExpandStrokes() {
 }
 
 std::string TGlyphContainer::HostExpression(int32_t aMetric) const {
-  static_assert(kTextLSB == TOutlineMetrics::mLSB && kTextRSB == TOutlineMetrics::mRSB &&
-                kTextAW == TOutlineMetrics::mAW && kTextTSB == TOutlineMetrics::mTSB &&
-                kTextBSB == TOutlineMetrics::mBSB && kTextAH == TOutlineMetrics::mAH);
+  constexpr auto same = [](auto aText, auto aMetric) { return int(aText) == int(aMetric); };
+  static_assert(same(kTextLSB, TOutlineMetrics::mLSB) && same(kTextRSB, TOutlineMetrics::mRSB) &&
+                same(kTextAW, TOutlineMetrics::mAW) && same(kTextTSB, TOutlineMetrics::mTSB) &&
+                same(kTextBSB, TOutlineMetrics::mBSB) && same(kTextAH, TOutlineMetrics::mAH));
   if (aMetric < 0 || aMetric >= static_cast<int32_t>(kExpressionCount)) return {};
   return fTexts[static_cast<size_t>(aMetric)];
 }
