@@ -67,7 +67,7 @@ struct TColourDocument : TShiftDocument {
     Members().Add(Font.Items(3), 0);
     Font.EndUpdate();
   }
-  TColorGlyphs& Members(int32_t g = 0) { return Font.Items(g)->ColorGlyphs(); }
+  TColorGlyphs& Members(int32_t g = 0) { return Font.Items(g)->EditColorGlyphs(); }
   TElementSelection& MemberSelection(int32_t g = 0) { return Font.Items(g)->HostColorSelection(); }
   void SelectMembers(std::initializer_list<int32_t> aMembers) {
     MemberSelection().Clear();

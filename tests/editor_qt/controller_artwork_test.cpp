@@ -90,7 +90,7 @@ protected:
     item->Matrix = aMatrix;
     return *Artwork().Add(std::move(item));
   }
-  TReferenceArtworkItems& Artwork() { return Glyph("box")->ReferenceArtwork(); }
+  TReferenceArtworkItems& Artwork() { return Glyph("box")->EditReferenceArtwork(); }
   void Press(TPoint aAt, TShiftState aShift = 0, B aButton = B::mbLeft) {
     fController->MouseDown(aButton, aShift | (aButton == B::mbLeft ? kLeft : 0), aAt.X, aAt.Y);
   }
