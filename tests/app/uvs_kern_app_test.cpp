@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTest>
 #include <QTreeView>
 
@@ -277,30 +278,36 @@ TEST_F(AutoKernInMainWindow, WizardOverTheDesignerMakesLatnKernAndOkIsOneStep) {
         wizard->seOpticalFactor->setValue(25);
         QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
         QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
-        return;
       }
-      auto* form = dynamic_cast<TOpenTypeDesignerForm*>(&aModal);
-      if (!form) return;  // the progress dialog runs by itself
-      if (!wizardSeen || checked) return;  // the wizard opens by itself
-      checked = true;
-      int kern = 0;
-      TAbstractFeatureSetLookup* lookup = nullptr;
+      // The designer and the progress dialog run by themselves.
+    });
+    // The designer is checked once the kerning run has put its lookup in and
+    // the designer is the modal window again: it may become the modal window
+    // before the run's progress dialog shows, so a look at its first return
+    // could come before the run's end.
+    QTimer check;
+    check.setInterval(20);
+    QObject::connect(&check, &QTimer::timeout, [&] {
+      auto* form = qobject_cast<TOpenTypeDesignerForm*>(QApplication::activeModalWidget());
+      if (!wizardSeen || checked || !form || form != designer) return;
+      std::vector<TAbstractFeatureSetLookup*> kern;
       for (TAbstractFeatureSetLookup* l : form->FeatureSet().Lookups())
-        if (l->Name() == "latn_kern") {
-          ++kern;
-          lookup = l;
-        }
-      EXPECT_EQ(kern, 1);
-      ASSERT_NE(lookup, nullptr);
+        if (l->Name() == "latn_kern") kern.push_back(l);
+      if (kern.empty()) return;
+      checked = true;
+      EXPECT_EQ(kern.size(), 1u);
+      TAbstractFeatureSetLookup* lookup = kern.front();
       EXPECT_GT(lookup->ItemCount(), 50);
       TOpenTypeFeatureScript* latn = form->FeatureSet().Scripts().FindByTag(TOpenTypeScriptTag(MakeOTTag("latn")));
-      ASSERT_NE(latn, nullptr);
       TOpenTypeFeature* feature =
-          latn->DefaultLanguage()->Features().FindByTag(TOpenTypeFeatureTagRec(MakeOTTag("kern")));
-      ASSERT_NE(feature, nullptr);
-      EXPECT_GE(feature->Lookups().IndexOf(lookup), 0);
+          latn ? latn->DefaultLanguage()->Features().FindByTag(TOpenTypeFeatureTagRec(MakeOTTag("kern"))) : nullptr;
+      EXPECT_NE(feature, nullptr);
+      if (feature) {
+        EXPECT_GE(feature->Lookups().IndexOf(lookup), 0);
+      }
       QTest::mouseClick(form->btnOK, Qt::LeftButton);
     });
+    check.start();
     action->trigger();
     ASSERT_TRUE(WaitFor([&] { return checked && !QApplication::activeModalWidget(); }, 120000));
   }
