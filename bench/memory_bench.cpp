@@ -39,6 +39,7 @@
 #include "bench_paired_runs.h"
 #include "runtime/application_settings.h"
 #include "runtime/memory_use.h"
+#include "runtime/slot_slabs.h"
 #include "runtime/utils_garbagecollector.h"
 
 extern char** environ;
@@ -145,6 +146,7 @@ void BM_MemoryThroughSession(benchmark::State& state) {
     const auto step = [&](const char* aName, double aSeconds) {
       const vc::TMemoryUse use = vc::CurrentMemoryUse();
       Print(aName, use, w.Tabs(), aSeconds);
+      std::printf("%-34s point slabs %8.1f\n", "", MB(vc::slabs::SlabsInUse() * int64_t(vc::slabs::kSlabBytes)));
       return use;
     };
     const vc::TMemoryUse start = step("start", 0);
