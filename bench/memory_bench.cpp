@@ -15,7 +15,8 @@
 // (bench/peers/fontforge_open.py, when its Python module is installed),
 // both measured by /usr/bin/time.
 // Figures in MB (10^6 bytes); run once (each step is a process's history).
-// With VC_MEMORY_BENCH_FACE_ONLY set, only face 0 is opened (for heaptrack).
+// With VC_MEMORY_BENCH_FACE_ONLY set, only face 0 is opened, then closed
+// (for heaptrack).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -156,6 +157,8 @@ void BM_MemoryThroughSession(benchmark::State& state) {
     // VC_MEMORY_BENCH_FACE_ONLY: the face's open alone, for a heap profiler.
     if (std::getenv("VC_MEMORY_BENCH_FACE_ONLY")) {
       state.counters["face_rss_MB"] = MB(face.ResidentBytes);
+      w.CloseAll();
+      step("face 0 closed", 0);
       continue;
     }
     t = vc::bench::WallSeconds();
