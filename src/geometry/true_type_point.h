@@ -131,9 +131,9 @@ public:
   TTrueTypePoint& operator=(const TTrueTypePoint&) = delete;
 
   // Outlines hold many points made and freed one by one: plain points come
-  // from a per-thread pool of equal slots (derived classes, of another
-  // size, from the general heap). Builds with AddressSanitizer use the
-  // general heap for all, so that it sees every point's lifetime.
+  // from slabs of 24-byte slots that go back to the system with their last
+  // point, on any thread (runtime/slot_slabs.h); derived classes, of another
+  // size, from the general heap.
   static void* operator new(std::size_t aSize);
   static void operator delete(void* aPointer, std::size_t aSize) noexcept;
 
