@@ -135,7 +135,9 @@ protected:
         EXPECT_TRUE(live(link)) << glyph->GlyphName();
       EXPECT_TRUE(!glyph->SourceItem() || items.count(glyph->SourceItem())) << glyph->GlyphName();
       for (const TSmartChar* item : glyph->DestinationItems()) EXPECT_TRUE(items.count(item)) << glyph->GlyphName();
-      if (glyph->SourceItem()) EXPECT_FALSE(glyph->GetGlyphsOfSource().empty()) << glyph->GlyphName();
+      if (glyph->SourceItem()) {
+        EXPECT_FALSE(glyph->GetGlyphsOfSource().empty()) << glyph->GlyphName();
+      }
     }
   }
 
