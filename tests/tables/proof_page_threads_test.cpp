@@ -69,26 +69,6 @@ std::string PageText(const TPageCase& aCase) {
   return text;
 }
 
-// Every segment's glyphs with their values and links (as indices in the
-// segment), then its laid-out cells.
-std::string Dump(const TGlyphRun& aRun) {
-  std::ostringstream out;
-  for (int32_t s = 0; s < aRun.Count(); ++s) {
-    const TScriptSegment& segment = *aRun.Items(s);
-    out << "segment " << s << " of " << segment.Count() << "\n";
-    for (int32_t i = 0; i < segment.Count(); ++i) {
-      const TGlyphPositioning& g = *segment.Items(i);
-      const auto at = [&](const TGlyphPositioning* aLink) { return aLink ? segment.IndexOf(aLink) : -1; };
-      out << (g.Glyph() ? g.Glyph()->GlyphIndex() : -1) << " " << g.fXAdvance << " " << g.fYAdvance << " "
-          << g.fXPlacementVal << " " << g.fXPlacementMrk << " " << g.fYPlacement << " " << at(g.fPlacementGlyphMarkPos)
-          << " " << at(g.fCursiveParent) << " " << at(g.fPlacementGlyphAdjkPos) << " " << g.fLigatureIndex << "/"
-          << g.fComponentIndex << "\n";
-    }
-    for (const std::string& cell : testing::SegmentCells(segment)) out << cell << "\n";
-  }
-  return out.str();
-}
-
 class ProofPageThreads : public ::testing::Test {
 protected:
   void SetUp() override { TGarbageCollector::SetActive(false); }
@@ -120,7 +100,7 @@ protected:
     tags.AddDefaultFeatures();
     ShapePreviewRun(aFont.FeatureSet(), *run, {}, &tags, 0, true, aThreads);
     testing::LayOutSingleLine(*run);
-    return Dump(*run);
+    return testing::RunDump(*run);
   }
 
   std::unique_ptr<testing::TImport> fImport;

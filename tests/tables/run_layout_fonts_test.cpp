@@ -257,8 +257,7 @@ TEST_F(RunLayoutFontsTest, AllInstancesCellsKeepTheirMargin) {
   for (const char* name : {"a", "comma", "b"}) {
     TScriptSegment* segment = run.NewSegment(ShapingTag("latn"), TBidiClass::bcLeftToRight, layer);
     TGlyphContainer* glyph = font->Items(font->GlyphIndexByName(name));
-    segment->AddGlyphPositioning(
-        std::make_unique<TGlyphPositioning>(segment, glyph, layer, nullptr, glyph->FirstCodePoint()));
+    segment->AddGlyphPositioning(glyph, layer, nullptr, glyph->FirstCodePoint());
   }
   run.CalcPositions(TRect{0, 0, 10000, 10000}, 0.5, TPointF{0, 0}, false, true, TWritingMode::wmHorizontalTB,
                     RunMetrics(run), false, false, TGlyphDrawMode::gdmMonochrome);

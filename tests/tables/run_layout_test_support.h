@@ -76,6 +76,26 @@ inline std::vector<std::string> SegmentCells(const TScriptSegment& aSegment) {
   return lines;
 }
 
+// Every segment's glyphs with their values and links (as indices in the
+// segment), then its laid-out cells.
+inline std::string RunDump(const TGlyphRun& aRun) {
+  std::ostringstream out;
+  for (int32_t s = 0; s < aRun.Count(); ++s) {
+    const TScriptSegment& segment = *aRun.Items(s);
+    out << "segment " << s << " of " << segment.Count() << "\n";
+    for (int32_t i = 0; i < segment.Count(); ++i) {
+      const TGlyphPositioning& g = *segment.Items(i);
+      const auto at = [&](const TGlyphPositioning* aLink) { return aLink ? segment.IndexOf(aLink) : -1; };
+      out << (g.Glyph() ? g.Glyph()->GlyphIndex() : -1) << " " << g.fXAdvance << " " << g.fYAdvance << " "
+          << g.fXPlacementVal << " " << g.fXPlacementMrk << " " << g.fYPlacement << " " << at(g.fPlacementGlyphMarkPos)
+          << " " << at(g.fCursiveParent) << " " << at(g.fPlacementGlyphAdjkPos) << " " << g.fLigatureIndex << "/"
+          << g.fComponentIndex << "\n";
+    }
+    for (const std::string& cell : SegmentCells(segment)) out << cell << "\n";
+  }
+  return out.str();
+}
+
 // hb-shape's lines in the same form: right to left measured from the
 // leftmost origin.
 inline std::vector<std::string> HarfBuzzCells(const std::vector<std::string>& aLines, bool aRightToLeft) {

@@ -134,9 +134,9 @@ std::string Shaped(TFontContainer& aFont, TAbstractFeatureSetLookup& aLookup,
   TBaseLayer* layer = aFont.LayerInstance().Layer();
   TScriptSegment* segment = run.NewSegment(ShapingTag("latn"), TBidiClass::bcLeftToRight, layer);
   for (const std::vector<TGlyphContainer*>& probe : aProbes) {
-    segment->AddGlyphPositioning(std::make_unique<TGlyphPositioning>(segment, aSeparator, layer, nullptr, 32));
+    segment->AddGlyphPositioning(aSeparator, layer, nullptr, 32);
     for (TGlyphContainer* glyph : probe)
-      segment->AddGlyphPositioning(std::make_unique<TGlyphPositioning>(segment, glyph, layer, nullptr, -1));
+      segment->AddGlyphPositioning(glyph, layer, nullptr, -1);
   }
   run.Prepare(0);
   segment->Start();

@@ -8,17 +8,22 @@
 
 namespace vc {
 
+void TEditStamp::Watch(int32_t aCount) {
+  ListEpoch = TFeatureSetEdits::Watch();
+  ClassEpoch = TGlyphClass::WatchEdits();
+  Count = aCount;
+}
+
+bool TEditStamp::Fresh(int32_t aCount) const {
+  return Count == aCount && ListEpoch == TFeatureSetEdits::Epoch() && ClassEpoch == TGlyphClass::EditEpoch();
+}
+
 TGlyphRuleIndex::~TGlyphRuleIndex() = default;
 
 void TGlyphRuleIndex::StaleAll() {
   // Every table goes stale.
   TFeatureSetEdits::Watch();
   TFeatureSetEdits::Note();
-}
-
-bool TGlyphRuleIndex::Fresh(const TTable* aTable, int32_t aRuleCount) {
-  return aTable && aTable->RuleCount == aRuleCount && aTable->ListEpoch == TFeatureSetEdits::Epoch() &&
-         aTable->ClassEpoch == TGlyphClass::EditEpoch();
 }
 
 TGlyphRuleIndex::TRules TGlyphRuleIndex::RulesIn(const TTable& aTable, const TGlyphContainer* aGlyph) {
@@ -32,7 +37,7 @@ TGlyphRuleIndex::TRules TGlyphRuleIndex::RulesIn(const TTable& aTable, const TGl
 }
 
 bool TGlyphRuleIndex::AddKeyGlyphs(const TTable& aTable, std::vector<const TGlyphContainer*>& aGlyphs) {
-  if (aTable.Barrier < aTable.RuleCount || !aTable.Always.empty()) return false;
+  if (aTable.Barrier < aTable.Count || !aTable.Always.empty()) return false;
   for (const TTable::TSlot& slot : aTable.Slots)
     if (slot.Glyph) aGlyphs.push_back(slot.Glyph);
   return true;
@@ -51,24 +56,16 @@ int32_t TGlyphRuleIndex::FirstCommonRule(TRules aOne, TRules aOther) {
   return -1;
 }
 
-const TGlyphRuleIndex::TTable& TGlyphRuleIndex::Build(int32_t aRuleCount, const TKeyOf& aKeyOf) const {
-  const std::lock_guard<std::mutex> lock(fBuild);
-  if (const TTable* table = fCurrent.load(std::memory_order_acquire); Fresh(table, aRuleCount)) return *table;
-  auto table = std::make_unique<TTable>();
-  // Watched before the classes are read: an edit while building makes the
-  // table stale at once.
-  table->ListEpoch = TFeatureSetEdits::Watch();
-  table->ClassEpoch = TGlyphClass::WatchEdits();
-  table->RuleCount = aRuleCount;
-  table->Barrier = sEnabled.load(std::memory_order_relaxed) ? aRuleCount : 0;
-  for (int32_t r = 0; r < table->Barrier; ++r) {
+void TGlyphRuleIndex::Fill(TTable& aTable, const TKeyOf& aKeyOf) {
+  aTable.Barrier = sEnabled.load(std::memory_order_relaxed) ? aTable.Count : 0;
+  for (int32_t r = 0; r < aTable.Barrier; ++r) {
     const TKey key = aKeyOf(r);
     if (key.Walk) {
-      table->Barrier = r;
+      aTable.Barrier = r;
       break;
     }
-    table->AnyMarked = table->AnyMarked || key.Marked;
-    if (key.Always) table->Always.push_back({r, 0});
+    aTable.AnyMarked = aTable.AnyMarked || key.Marked;
+    if (key.Always) aTable.Always.push_back({r, 0});
   }
   // Counted per glyph first, then placed: one array, each glyph's rules in
   // rule order.
@@ -78,7 +75,7 @@ const TGlyphRuleIndex::TTable& TGlyphRuleIndex::Build(int32_t aRuleCount, const 
   // classes hold thousands of glyphs).
   std::unordered_map<const TGlyphContainer*, int32_t> last;
   uint32_t total = 0;
-  for (int32_t r = 0; r < table->Barrier; ++r) {
+  for (int32_t r = 0; r < aTable.Barrier; ++r) {
     const TGlyphClass* key = aKeyOf(r).Class;
     if (!key) continue;
     for (const TGlyphContainer* glyph : key->Glyphs().Items()) {
@@ -95,9 +92,9 @@ const TGlyphRuleIndex::TTable& TGlyphRuleIndex::Build(int32_t aRuleCount, const 
     range = {start, start};
     start += count;
   }
-  table->Entries.resize(total);
+  aTable.Entries.resize(total);
   last.clear();
-  for (int32_t r = 0; r < table->Barrier; ++r) {
+  for (int32_t r = 0; r < aTable.Barrier; ++r) {
     const TGlyphClass* key = aKeyOf(r).Class;
     if (!key) continue;
     const auto& glyphs = key->Glyphs().Items();
@@ -106,7 +103,7 @@ const TGlyphRuleIndex::TTable& TGlyphRuleIndex::Build(int32_t aRuleCount, const 
       if (!added && slot->second == r) continue;
       slot->second = r;
       std::pair<uint32_t, uint32_t>& range = ranges[glyphs[p]];
-      table->Entries[range.second++] = {r, static_cast<int32_t>(p)};
+      aTable.Entries[range.second++] = {r, static_cast<int32_t>(p)};
     }
   }
   if (!ranges.empty()) {
@@ -116,29 +113,19 @@ const TGlyphRuleIndex::TTable& TGlyphRuleIndex::Build(int32_t aRuleCount, const 
       size *= 2;
       ++bits;
     }
-    table->Slots.resize(size);
-    table->Shift = 64 - bits;
+    aTable.Slots.resize(size);
+    aTable.Shift = 64 - bits;
     for (const auto& [glyph, range] : ranges) {
-      size_t at = table->SlotOf(glyph);
-      while (table->Slots[at].Glyph) at = (at + 1) & (size - 1);
-      table->Slots[at] = {glyph, range.first, range.second};
+      size_t at = aTable.SlotOf(glyph);
+      while (aTable.Slots[at].Glyph) at = (at + 1) & (size - 1);
+      aTable.Slots[at] = {glyph, range.first, range.second};
     }
   }
-  sBuilds.fetch_add(1, std::memory_order_relaxed);
-  fRetired = std::move(fOwned);
-  fOwned = std::move(table);
-  fCurrent.store(fOwned.get(), std::memory_order_release);
-  return *fOwned;
 }
 
 // ---- the lookup's digest --------------------------------------------------------------
 
 TLookupCoverage::~TLookupCoverage() = default;
-
-bool TLookupCoverage::Fresh(const TTable* aTable, int32_t aSubTableCount) {
-  return aTable && aTable->SubTableCount == aSubTableCount && aTable->ListEpoch == TFeatureSetEdits::Epoch() &&
-         aTable->ClassEpoch == TGlyphClass::EditEpoch();
-}
 
 bool TLookupCoverage::TTable::Holds(const TGlyphContainer* aGlyph) const {
   if (Any) return true;
@@ -151,16 +138,10 @@ bool TLookupCoverage::TTable::Holds(const TGlyphContainer* aGlyph) const {
   }
 }
 
-const TLookupCoverage::TTable& TLookupCoverage::Build(int32_t aSubTableCount, const TCollect& aCollect) const {
-  const std::lock_guard<std::mutex> lock(fBuild);
-  if (const TTable* table = fCurrent.load(std::memory_order_acquire); Fresh(table, aSubTableCount)) return *table;
-  auto table = std::make_unique<TTable>();
-  table->ListEpoch = TFeatureSetEdits::Watch();
-  table->ClassEpoch = TGlyphClass::WatchEdits();
-  table->SubTableCount = aSubTableCount;
+void TLookupCoverage::Fill(TTable& aTable, const TCollect& aCollect) {
   std::vector<const TGlyphContainer*> glyphs;
-  table->Any = !aCollect(glyphs);
-  if (!table->Any) {
+  aTable.Any = !aCollect(glyphs);
+  if (!aTable.Any) {
     std::sort(glyphs.begin(), glyphs.end());
     glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
     size_t size = 2;
@@ -169,19 +150,14 @@ const TLookupCoverage::TTable& TLookupCoverage::Build(int32_t aSubTableCount, co
       size *= 2;
       ++bits;
     }
-    table->Slots.assign(size, nullptr);
-    table->Shift = 64 - bits;
+    aTable.Slots.assign(size, nullptr);
+    aTable.Shift = 64 - bits;
     for (const TGlyphContainer* glyph : glyphs) {
-      size_t at = GlyphSlot(glyph, table->Shift);
-      while (table->Slots[at]) at = (at + 1) & (size - 1);
-      table->Slots[at] = glyph;
+      size_t at = GlyphSlot(glyph, aTable.Shift);
+      while (aTable.Slots[at]) at = (at + 1) & (size - 1);
+      aTable.Slots[at] = glyph;
     }
   }
-  sBuilds.fetch_add(1, std::memory_order_relaxed);
-  fRetired = std::move(fOwned);
-  fOwned = std::move(table);
-  fCurrent.store(fOwned.get(), std::memory_order_release);
-  return *fOwned;
 }
 
 }  // namespace vc

@@ -12,8 +12,7 @@
 // The index is built on first use and built again once a list of the layout
 // model or a glyph class was edited since (TFeatureSetEdits,
 // TGlyphClass::EditEpoch); answering allocates nothing. Shaping threads may
-// share a subtable: one builds while the others wait, and the table that was
-// current before stays alive for a reader that still holds it.
+// share a subtable (TStampedTable).
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +31,61 @@ class TGlyphContainer;
 inline size_t GlyphSlot(const TGlyphContainer* aGlyph, int aShift) {
   return static_cast<size_t>((reinterpret_cast<uintptr_t>(aGlyph) * 0x9E3779B97F4A7C15ull) >> aShift);
 }
+
+// What a table built from the layout model was built at: the edit epochs
+// (TFeatureSetEdits, TGlyphClass::EditEpoch) and the number of rules or
+// subtables it stands for.
+struct TEditStamp {
+  uint64_t ClassEpoch = 0;
+  uint64_t ListEpoch = 0;
+  int32_t Count = -1;
+  // Watches the epochs before the table is filled (an edit while filling
+  // makes it stale at once) and notes aCount.
+  void Watch(int32_t aCount);
+  bool Fresh(int32_t aCount) const;
+};
+
+// A table (a TEditStamp) built on first use and built again once an edit
+// made it stale. Shaping threads may share it: one builds while the others
+// wait, and the table that was current before stays alive for a reader that
+// still holds it. A copy starts empty: it belongs to another owner.
+template <class TTable>
+class TStampedTable {
+public:
+  TStampedTable() = default;
+  TStampedTable(const TStampedTable&) {}
+  TStampedTable& operator=(const TStampedTable&) { return *this; }
+
+  // The table for aCount as it stands now; aFill(table) fills a new one.
+  template <class TFill>
+  const TTable& Current(int32_t aCount, const TFill& aFill) const {
+    const TTable* table = fCurrent.load(std::memory_order_acquire);
+    if (table && table->Fresh(aCount)) return *table;
+    return Build(aCount, std::function<void(TTable&)>(aFill));
+  }
+  // How many tables of this kind have been built.
+  static uint64_t BuildCount() { return sBuilds.load(std::memory_order_relaxed); }
+
+private:
+  const TTable& Build(int32_t aCount, const std::function<void(TTable&)>& aFill) const {
+    const std::lock_guard<std::mutex> lock(fBuild);
+    if (const TTable* table = fCurrent.load(std::memory_order_acquire); table && table->Fresh(aCount)) return *table;
+    auto table = std::make_unique<TTable>();
+    table->Watch(aCount);
+    aFill(*table);
+    sBuilds.fetch_add(1, std::memory_order_relaxed);
+    fRetired = std::move(fOwned);
+    fOwned = std::move(table);
+    fCurrent.store(fOwned.get(), std::memory_order_release);
+    return *fOwned;
+  }
+
+  mutable std::atomic<const TTable*> fCurrent{nullptr};
+  mutable std::unique_ptr<TTable> fOwned;
+  mutable std::unique_ptr<TTable> fRetired;
+  mutable std::mutex fBuild;
+  static inline std::atomic<uint64_t> sBuilds{0};
+};
 
 class TGlyphRuleIndex {
 public:
@@ -64,10 +118,8 @@ public:
   };
   using TKeyOf = std::function<TKey(int32_t aRule)>;
 
-  TGlyphRuleIndex() = default;
   // A copy starts empty: it belongs to another subtable.
-  TGlyphRuleIndex(const TGlyphRuleIndex&) {}
-  TGlyphRuleIndex& operator=(const TGlyphRuleIndex&) { return *this; }
+  TGlyphRuleIndex() = default;
   ~TGlyphRuleIndex();
 
   struct TTable;
@@ -75,9 +127,7 @@ public:
   // built when edits made the last one stale.
   template <class TKeys>
   const TTable& Current(int32_t aRuleCount, const TKeys& aKeyOf) const {
-    const TTable* table = fCurrent.load(std::memory_order_acquire);
-    if (Fresh(table, aRuleCount)) return *table;
-    return Build(aRuleCount, TKeyOf(aKeyOf));
+    return fTables.Current(aRuleCount, [&](TTable& aTable) { Fill(aTable, TKeyOf(aKeyOf)); });
   }
   // The rules of the table whose key class holds aGlyph.
   static TRules RulesIn(const TTable& aTable, const TGlyphContainer* aGlyph);
@@ -108,7 +158,7 @@ public:
   static int32_t FirstRule(const TTable& aTable, const TGlyphContainer* aGlyph, const THolds& aHolds) {
     const TRules rules = RulesIn(aTable, aGlyph);
     if (!rules.empty()) return rules.First->Rule;
-    for (int32_t r = aTable.Barrier; r < aTable.RuleCount; ++r)
+    for (int32_t r = aTable.Barrier; r < aTable.Count; ++r)
       if (aHolds(r)) return r;
     return -1;
   }
@@ -118,7 +168,7 @@ public:
   }
   // How many tables all indexes have built (for tests that check that
   // shaping itself edits nothing).
-  static uint64_t BuildCount() { return sBuilds.load(std::memory_order_relaxed); }
+  static uint64_t BuildCount() { return TStampedTable<TTable>::BuildCount(); }
   // Off: tables built from now on stand for no rule, so the apply steps
   // walk every rule (the tests' yardstick for the index).
   static void SetEnabled(bool aEnabled) {
@@ -126,12 +176,10 @@ public:
     StaleAll();
   }
 
-  struct TTable {
-    uint64_t ClassEpoch = 0;
-    uint64_t ListEpoch = 0;
-    int32_t RuleCount = -1;
-    // The first rule with a Walk key, else RuleCount: the entries stop
-    // before it.
+  // Count: the number of rules.
+  struct TTable : TEditStamp {
+    // The first rule with a Walk key, else Count: the entries stop before
+    // it.
     int32_t Barrier = 0;
     // Some rule's key is Marked.
     bool AnyMarked = false;
@@ -152,16 +200,11 @@ public:
   };
 
 private:
-  const TTable& Build(int32_t aRuleCount, const TKeyOf& aKeyOf) const;
-  static bool Fresh(const TTable* aTable, int32_t aRuleCount);
+  static void Fill(TTable& aTable, const TKeyOf& aKeyOf);
 
-  mutable std::atomic<const TTable*> fCurrent{nullptr};
-  mutable std::unique_ptr<TTable> fOwned;
-  mutable std::unique_ptr<TTable> fRetired;
-  mutable std::mutex fBuild;
+  TStampedTable<TTable> fTables;
   // Makes every table stale.
   static void StaleAll();
-  static inline std::atomic<uint64_t> sBuilds{0};
   static inline std::atomic<bool> sEnabled{true};
 };
 
@@ -175,10 +218,8 @@ private:
 // of subtables changed; shared by shaping threads like TGlyphRuleIndex.
 class TLookupCoverage {
 public:
-  struct TTable {
-    uint64_t ClassEpoch = 0;
-    uint64_t ListEpoch = 0;
-    int32_t SubTableCount = -1;
+  // Count: the number of subtables.
+  struct TTable : TEditStamp {
     // Some subtable may apply at any glyph: nothing is skipped.
     bool Any = true;
     // Open addressing by glyph, as TGlyphRuleIndex::TTable.
@@ -190,30 +231,21 @@ public:
   // apply at any glyph.
   using TCollect = std::function<bool(std::vector<const TGlyphContainer*>& aGlyphs)>;
 
-  TLookupCoverage() = default;
   // A copy starts empty: it belongs to another lookup.
-  TLookupCoverage(const TLookupCoverage&) {}
-  TLookupCoverage& operator=(const TLookupCoverage&) { return *this; }
+  TLookupCoverage() = default;
   ~TLookupCoverage();
 
   template <class TFill>
   const TTable& Current(int32_t aSubTableCount, const TFill& aCollect) const {
-    const TTable* table = fCurrent.load(std::memory_order_acquire);
-    if (Fresh(table, aSubTableCount)) return *table;
-    return Build(aSubTableCount, TCollect(aCollect));
+    return fTables.Current(aSubTableCount, [&](TTable& aTable) { Fill(aTable, TCollect(aCollect)); });
   }
   // How many digests have been built (for the tests of their staleness).
-  static uint64_t BuildCount() { return sBuilds.load(std::memory_order_relaxed); }
+  static uint64_t BuildCount() { return TStampedTable<TTable>::BuildCount(); }
 
 private:
-  const TTable& Build(int32_t aSubTableCount, const TCollect& aCollect) const;
-  static bool Fresh(const TTable* aTable, int32_t aSubTableCount);
+  static void Fill(TTable& aTable, const TCollect& aCollect);
 
-  mutable std::atomic<const TTable*> fCurrent{nullptr};
-  mutable std::unique_ptr<TTable> fOwned;
-  mutable std::unique_ptr<TTable> fRetired;
-  mutable std::mutex fBuild;
-  static inline std::atomic<uint64_t> sBuilds{0};
+  TStampedTable<TTable> fTables;
 };
 
 }  // namespace vc

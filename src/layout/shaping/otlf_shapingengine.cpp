@@ -14,6 +14,7 @@
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
+#include "runtime/lists_inlinevector.h"
 #include "runtime/utils_format.h"
 #include "runtime/utils_textconv.h"
 #include "variation/variation_metrics.h"
@@ -190,8 +191,9 @@ void TGlyphPositioning::SetLayoutPosCursive(TGlyphPositioning* aExit, const TPoi
   const int32_t offsetY = aRightToLeftFlag ? aEntryAnchor.Y - aExitAnchor.Y : aExitAnchor.Y - aEntryAnchor.Y;
   // The child's old chain (up to the new parent, should that lie on it)
   // turns round and hangs from the child. The walk is bounded by the
-  // segment's size, so a damaged chain cannot loop.
-  std::vector<TGlyphPositioning*> chain{child};
+  // segment's size, so a damaged chain cannot loop. Chains are short: the
+  // list stays in place.
+  TInlineVector<TGlyphPositioning*, 16> chain{child};
   size_t steps = fScriptSegment ? static_cast<size_t>(fScriptSegment->Count()) : 0;
   for (TGlyphPositioning* up = child->fCursiveParent; up && up != parent && chain.size() <= steps;
        up = up->fCursiveParent)
@@ -244,12 +246,18 @@ TGlyphRun::TGlyphRun(TFontContainer* aFontContainer)
 TGlyphRun::~TGlyphRun() {
   // Glyphs hold the trace actions by reference: segments go first.
   fItems.clear();
+  fSpareSegments.clear();
   fDebugRoot.reset();
 }
 
 void TGlyphRun::ClearAndInit(bool aEnableBreakPoint) {
   fEnableBreakPoint = aEnableBreakPoint;
   fMissingChars.clear();
+  // The segments stay for the next run, their glyphs go.
+  for (auto it = fItems.rbegin(); it != fItems.rend(); ++it) {
+    (*it)->Clear();
+    fSpareSegments.push_back(std::move(*it));
+  }
   fItems.clear();
   fDebugRoot->Clear();
   fRandom.seed(123);
@@ -284,7 +292,15 @@ bool TGlyphRun::GetOutOfTime() const {
 }
 
 TScriptSegment* TGlyphRun::NewSegment(uint32_t aScript, TBidiClass aBidiClass, TBaseLayer* aLayer) {
-  fItems.push_back(std::make_unique<TScriptSegment>(this, aScript, aBidiClass, aLayer));
+  std::unique_ptr<TScriptSegment> segment;
+  if (fSpareSegments.empty()) {
+    segment = std::make_unique<TScriptSegment>(this, aScript, aBidiClass, aLayer);
+  } else {
+    segment = std::move(fSpareSegments.back());
+    fSpareSegments.pop_back();
+    segment->Reset(aScript, aBidiClass, aLayer);
+  }
+  fItems.push_back(std::move(segment));
   return fItems.back().get();
 }
 
@@ -318,18 +334,14 @@ TGlyphPositioning* TGlyphRun::AddGlyph(TGlyphContainer* aGlyph, TSmartChar* aSma
     segment = NewSegment(script, bidi, aLayer);
     if (bidi == TBidiClass::bcLeftToRight && previous && previous->LayerInstance().Matches(aLayer)) {
       while (previous->Count() > 0 && previous->Items(previous->Count() - 1)->OriginalCodepoint() == 32) {
-        std::unique_ptr<TGlyphPositioning> space = previous->Extract(previous->Count() - 1);
-        space->SetScriptSegment(segment);
-        segment->Insert(0, std::move(space));
+        segment->Insert(0, previous->Extract(previous->Count() - 1));
       }
     }
   }
-  auto entry = std::make_unique<TGlyphPositioning>(segment, aGlyph, aLayer, aSmartChar, aOriginalCodepoint);
+  TGlyphPositioning* entry = segment->AddGlyphPositioning(aGlyph, aLayer, aSmartChar, aOriginalCodepoint);
   entry->IncludeGSUB = aAllowGSUB;
   entry->SetBidiClass(bidi);
-  TGlyphPositioning* result = entry.get();
-  segment->AddGlyphPositioning(std::move(entry));
-  return result;
+  return entry;
 }
 
 TGlyphPositioning* TGlyphRun::AddChar(int32_t aUCS4Char, TSmartChar* aSmartChar, TBaseLayer* aLayer) {
@@ -392,6 +404,7 @@ void TGlyphRun::TabularFigures(int32_t aSetting, double aUpemPerc) {
 
 void TGlyphRun::AddString(const std::string& aText, TBaseLayer* aLayer) {
   std::vector<char32_t> points;
+  points.reserve(aText.size());
   for (size_t pos = 0; pos < aText.size();) points.push_back(Utf8NextCodePoint(aText, pos));
   for (size_t i = 0; i < points.size(); ++i) {
     if (points[i] == '\r' && i + 1 < points.size() && points[i + 1] == '\n') continue;

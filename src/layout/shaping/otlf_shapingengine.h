@@ -24,7 +24,6 @@
 
 #include "fontdata/font_data_types.h"
 #include "fontdata/smart_text.h"
-#include "layout/otlf_block_pool.h"
 #include "layout/shaping/otlf_shapingengine_debug.h"
 #include "layout/shaping/otlf_shapingengine_segment.h"
 #include "outline/glyph_layers.h"
@@ -40,10 +39,10 @@ class TOTGPOSValue;
 class TVariationMetrics;
 
 class TGlyphPositioning : public TObjectEx, public TSmartTextDestination {
-public:
-  // One per glyph of every run: from the small-block allocator, whose
-  // per-thread free lists hand the blocks of the last run to the next.
-  VC_POOLED_OBJECT(TGlyphPositioning)
+  // Made and freed only by its segment, in a slot of the run's entry store
+  // (TEntryStore): the slots of one run's entries serve the next, and an
+  // entry never moves while it lives.
+  friend class TScriptSegment;
 
   // An entry of aScriptSegment for aGlyph in aLayer; aSmartChar (or none)
   // becomes its source item and the item's destination becomes this entry.
@@ -56,6 +55,7 @@ public:
                     TGlyphPositioning* aOrgGlyphPositioning);
   ~TGlyphPositioning() override;
 
+public:
   TScriptSegment* ScriptSegment() const { return fScriptSegment; }
   // Only when the entry moves to another segment of the same layer.
   void SetScriptSegment(TScriptSegment* aSegment) { fScriptSegment = aSegment; }
@@ -207,6 +207,12 @@ public:
   TGlyphRun& operator=(const TGlyphRun&) = delete;
 
   TFontContainer* FontContainer() const { return fFontContainer; }
+  // Where the entries of the run's segments live. Its slots and chunks
+  // (for the tests: a run shaped again makes none anew) stay until the run
+  // goes.
+  TEntryStore& EntryStore() { return fEntryStore; }
+  size_t EntrySlotCount() const { return fEntryStore.SlotCount(); }
+  size_t EntryChunkCount() const { return fEntryStore.ChunkCount(); }
   int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
   TScriptSegment* Items(int32_t aIndex) const { return fItems.at(static_cast<size_t>(aIndex)).get(); }
   // The shaping trace: built only while the run is traced (the designer's
@@ -228,7 +234,8 @@ public:
   // The run's generator for 'rand' (seeded 123 at creation and ClearAndInit).
   std::mt19937& Random() { return fRandom; }
 
-  // Frees the segments and the trace; the break-point switch is stored.
+  // Frees the glyphs and the trace (the segments are kept for the next
+  // run); the break-point switch is stored.
   void ClearAndInit(bool aEnableBreakPoint);
   // Text with the escapes "/name", "//", "/?" (aActiveGlyph), "/newline",
   // "/otsettings..." (feature settings).
@@ -297,7 +304,11 @@ public:
 private:
   void ParseFeatureSettings(const std::string& aToken);
 
+  // Before the segments: their entries go first.
+  TEntryStore fEntryStore;
   std::vector<std::unique_ptr<TScriptSegment>> fItems;
+  // Segments of earlier runs, cleared, for NewSegment to reset.
+  std::vector<std::unique_ptr<TScriptSegment>> fSpareSegments;
   bool fEnableBreakPoint = false;
   bool fTraced = false;
   int32_t fBreakPointIndex = -1;

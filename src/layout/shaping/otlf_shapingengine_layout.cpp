@@ -7,6 +7,7 @@
 // line, so a long paragraph is laid out in linear time.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -148,20 +149,32 @@ void TScriptSegment::MoveGlyphs(int32_t aFirst, int32_t aLast, double aDX, doubl
   }
 }
 
-std::vector<int32_t> TScriptSegment::ChainOffsetsY() const {
+const std::vector<int32_t>& TScriptSegment::ChainOffsetsY() const {
   const size_t n = fItems.size();
-  std::vector<int32_t> offsets(n, 0);
-  std::vector<char> done(n, 0);
+  std::vector<int32_t>& offsets = fChainOffsets;
+  offsets.resize(n);
   for (size_t i = 0; i < n; ++i) offsets[i] = fItems[i]->fYPlacement;
   if (std::none_of(fItems.begin(), fItems.end(), [](const auto& aGlyph) { return aGlyph->fCursiveParent != nullptr; }))
     return offsets;
-  std::unordered_map<const TGlyphPositioning*, size_t> indexOf;
-  indexOf.reserve(n);
-  for (size_t i = 0; i < n; ++i) indexOf.emplace(fItems[i].get(), i);
+  // The glyphs by address, to find a parent's index without reading the
+  // parent (it may lie outside the segment).
+  std::vector<std::pair<const TGlyphPositioning*, size_t>>& byAddress = fChainIndex;
+  byAddress.clear();
+  for (size_t i = 0; i < n; ++i) byAddress.emplace_back(fItems[i], i);
+  const auto before = [](const auto& aOne, const auto& aOther) {
+    return std::less<const TGlyphPositioning*>()(aOne.first, aOther.first);
+  };
+  std::sort(byAddress.begin(), byAddress.end(), before);
+  const auto indexOf = [&](const TGlyphPositioning* aGlyph) {
+    const auto found = std::lower_bound(byAddress.begin(), byAddress.end(), std::make_pair(aGlyph, size_t{0}), before);
+    return found != byAddress.end() && found->first == aGlyph ? found->second : n;
+  };
+  std::vector<char>& done = fChainDone;
+  done.assign(n, 0);
   // Each chain is walked up to a glyph already summed (or its head) and
   // summed on the way back, so every glyph is summed once; a parent outside
   // the segment or a loop ends the walk.
-  std::vector<size_t> path;
+  std::vector<size_t>& path = fChainPath;
   for (size_t i = 0; i < n; ++i) {
     if (done[i]) continue;
     path.clear();
@@ -170,13 +183,13 @@ std::vector<int32_t> TScriptSegment::ChainOffsetsY() const {
       done[at] = 2;  // on the path
       path.push_back(at);
       const TGlyphPositioning* parent = fItems[at]->fCursiveParent;
-      const auto found = parent ? indexOf.find(parent) : indexOf.end();
-      if (found == indexOf.end() || done[found->second] == 2) break;
-      if (done[found->second] == 1) {
-        above = offsets[found->second];
+      const size_t found = parent ? indexOf(parent) : n;
+      if (found == n || done[found] == 2) break;
+      if (done[found] == 1) {
+        above = offsets[found];
         break;
       }
-      at = found->second;
+      at = found;
     }
     for (size_t k = path.size(); k-- > 0;) {
       above += offsets[path[k]];
@@ -241,7 +254,7 @@ void TScriptSegment::CalcPositions(const TRect& aRect, double aScale, const TPoi
     };
     // X from the pen (cursive joins are in the advances), Y from the chain;
     // a mark from its base's cell.
-    const std::vector<int32_t> offsetsY = ChainOffsetsY();
+    const std::vector<int32_t>& offsetsY = ChainOffsetsY();
     const auto place = [&](int32_t aIndex, double aPenX, bool aLeftToRight) {
       TGlyphPositioning& glyph = *fItems[static_cast<size_t>(aIndex)];
       const TGlyphPositioning* base = glyph.fPlacementGlyphMarkPos;
@@ -492,11 +505,11 @@ TGlyphPositioning* TScriptSegment::GlyphAtPos(const TPointF& aPos, bool aPrecise
     return layer && layer->Outline().HasOutlines();
   };
   for (const auto& glyph : fItems)
-    if (hasOutlines(*glyph) && glyph->ActsAsMark() && glyph->GlyphAtPos(aPos, aPrecise)) return glyph.get();
+    if (hasOutlines(*glyph) && glyph->ActsAsMark() && glyph->GlyphAtPos(aPos, aPrecise)) return glyph;
   for (const auto& glyph : fItems)
-    if (hasOutlines(*glyph) && !glyph->ActsAsMark() && glyph->GlyphAtPos(aPos, aPrecise)) return glyph.get();
+    if (hasOutlines(*glyph) && !glyph->ActsAsMark() && glyph->GlyphAtPos(aPos, aPrecise)) return glyph;
   for (const auto& glyph : fItems)
-    if (!hasOutlines(*glyph) && glyph->InCell(aPos)) return glyph.get();
+    if (!hasOutlines(*glyph) && glyph->InCell(aPos)) return glyph;
   return nullptr;
 }
 

@@ -164,9 +164,7 @@ TGlyphPositioning* TScriptSegment::InsertDottedCircle(int32_t aIndex) {
   TGlyphContainer* glyph = nullptr;
   if (!font->GlyphByCodepoint(0x25CC, glyph) || !glyph) glyph = font->Count() > 0 ? font->Items(0) : nullptr;
   if (!glyph) return nullptr;
-  return Insert(aIndex,
-                std::make_unique<TGlyphPositioning>(this, glyph, fLayerInstance->Layer(),
-                                                    static_cast<TGlyphPositioning*>(nullptr)));
+  return InsertMade(aIndex, MakeEntry(glyph, fLayerInstance->Layer(), static_cast<TGlyphPositioning*>(nullptr)));
 }
 
 }  // namespace vc

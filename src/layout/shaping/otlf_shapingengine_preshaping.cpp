@@ -89,7 +89,7 @@ void TScriptSegment::DecomposeSaraAm() {
       if (fDebugData)
         fDebugData->StorePlain(
             SafeFormat("Analyze characters; index %d : vowelsignam-lao -> niggahitacomb-lao and vowelsignaa-lao", {i}));
-      std::unique_ptr<TGlyphPositioning> removed = Extract(i);
+      TGlyphPositioningPtr removed = Extract(i);
       InsertSubGlyph(i, aa, nullptr);
       TGlyphPositioning* first = InsertSubGlyph(i - 1, niggahita, nullptr);
       HandOver(removed.get(), first);
@@ -105,7 +105,7 @@ void TScriptSegment::DecomposeSaraAm() {
       if (fDebugData)
         fDebugData->StorePlain(
             SafeFormat("Analyze characters; index %d :saraam-thai -> nikhahitcomb-thai and saraaa-thai", {i}));
-      std::unique_ptr<TGlyphPositioning> removed = Extract(i);
+      TGlyphPositioningPtr removed = Extract(i);
       InsertSubGlyph(i, aa, nullptr);
       TGlyphPositioning* first = InsertSubGlyph(i, nikhahit, nullptr);
       HandOver(removed.get(), first);
@@ -159,7 +159,7 @@ void TScriptSegment::NormalizeClusters() {
     if (same) continue;
 
     std::string before, after;
-    std::vector<std::unique_ptr<TGlyphPositioning>> removed;
+    std::vector<TGlyphPositioningPtr> removed;
     for (int32_t k = i; k < end; ++k) before += " " + Items(k)->Glyph()->Name();
     for (int32_t k = end - 1; k >= i; --k) removed.push_back(Extract(k));
     TGlyphPositioning* first = nullptr;

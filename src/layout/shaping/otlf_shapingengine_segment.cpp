@@ -4,6 +4,17 @@
 #include <cmath>
 #include <set>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A free slot is poisoned but for the link being read or written: a glyph
+// still held after its entry was freed is reported where it is used.
+#define VC_POISON_SLOT(aSlot) ASAN_POISON_MEMORY_REGION((aSlot), kSlotSize)
+#define VC_UNPOISON(aSlot, aSize) ASAN_UNPOISON_MEMORY_REGION((aSlot), (aSize))
+#else
+#define VC_POISON_SLOT(aSlot) ((void)(aSlot))
+#define VC_UNPOISON(aSlot, aSize) ((void)(aSlot), (void)(aSize))
+#endif
+
 #include "fontdata/default_glyph_names.h"
 #include "fontdata/unicode_names.h"
 #include "runtime/lists_integerlist.h"
@@ -30,55 +41,244 @@ constexpr int32_t cGrowthFloor = 16384;
 
 bool IsLetter(TGeneralCategory aCategory) { return static_cast<int>(aCategory) <= 4; }
 
+constexpr size_t kSlotAlign = alignof(TGlyphPositioning) < 16 ? 16 : alignof(TGlyphPositioning);
+constexpr size_t kSlotSize = (sizeof(TGlyphPositioning) + kSlotAlign - 1) / kSlotAlign * kSlotAlign;
+static_assert(kSlotAlign <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "chunks come from plain new");
+// Slots a segment takes from the store at a time; chunk sizes in slots.
+constexpr size_t kSlotBatch = 32;
+constexpr size_t kFirstChunk = 64;
+constexpr size_t kLargestChunk = 4096;
+
 }  // namespace
 
+// ---- free slots and the store ----
+
+void TEntrySlotList::Push(void* aSlot) {
+  // In front: the slot freed last is taken first, while it is in the cache,
+  // and freeing touches no other slot.
+  auto* slot = static_cast<TFree*>(aSlot);
+  VC_UNPOISON(slot, sizeof(TFree));
+  slot->Next = fHead;
+  VC_POISON_SLOT(slot);
+  fHead = slot;
+  if (!fTail) fTail = slot;
+  ++fCount;
+}
+
+void* TEntrySlotList::Pop() {
+  TFree* slot = fHead;
+  if (!slot) return nullptr;
+  VC_UNPOISON(slot, kSlotSize);
+  fHead = slot->Next;
+  if (!fHead) fTail = nullptr;
+  --fCount;
+  return slot;
+}
+
+void TEntrySlotList::Splice(TEntrySlotList& aOther) {
+  if (!aOther.fHead) return;
+  if (fTail) {
+    VC_UNPOISON(fTail, sizeof(TFree));
+    fTail->Next = aOther.fHead;
+    VC_POISON_SLOT(fTail);
+  } else {
+    fHead = aOther.fHead;
+  }
+  fTail = aOther.fTail;
+  fCount += aOther.fCount;
+  aOther.fHead = aOther.fTail = nullptr;
+  aOther.fCount = 0;
+}
+
+TEntryStore::~TEntryStore() {
+  for (const TChunk& chunk : fChunks) VC_UNPOISON(chunk.Room.get(), chunk.Slots * kSlotSize);
+}
+
+void TEntryStore::Grow(size_t aAtLeast) {
+  // Each chunk twice the one before, up to the largest.
+  size_t slots = fChunks.empty() ? kFirstChunk : std::min(fChunks.back().Slots * 2, kLargestChunk);
+  slots = std::max(slots, aAtLeast);
+  fChunks.push_back({std::make_unique<std::byte[]>(slots * kSlotSize), slots});
+  std::byte* room = fChunks.back().Room.get();
+  for (size_t i = 0; i < slots; ++i) fFree.Push(room + i * kSlotSize);
+  fSlots += slots;
+}
+
+void TEntryStore::Take(TEntrySlotList& aList, size_t aCount) {
+  const std::lock_guard<std::mutex> lock(fLock);
+  if (fFree.Count() < aCount) Grow(aCount - fFree.Count());
+  for (size_t i = 0; i < aCount; ++i) {
+    void* slot = fFree.Pop();
+    VC_POISON_SLOT(slot);
+    aList.Push(slot);
+  }
+}
+
+void TEntryStore::Give(TEntrySlotList& aList) {
+  const std::lock_guard<std::mutex> lock(fLock);
+  fFree.Splice(aList);
+}
+
+size_t TEntryStore::SlotCount() const {
+  const std::lock_guard<std::mutex> lock(fLock);
+  return fSlots;
+}
+
+size_t TEntryStore::ChunkCount() const {
+  const std::lock_guard<std::mutex> lock(fLock);
+  return fChunks.size();
+}
+
+void TEntryRelease::operator()(TGlyphPositioning* aGlyph) const {
+  if (aGlyph) Segment->FreeEntry(aGlyph);
+}
+
 TScriptSegment::TScriptSegment(TGlyphRun* aRun, uint32_t aScript, TBidiClass aBidiClass, TBaseLayer* aLayer)
-    : fRoot(aRun), fScript(aScript),
+    : fStore(aRun ? &aRun->EntryStore() : nullptr), fRoot(aRun), fScript(aScript),
       fFeatureTagsInclude(std::make_unique<TOpenTypeFeatureTagRecList>()),
-      fFeatureTagsExclude(std::make_unique<TOpenTypeFeatureTagRecList>()),
-      fLayerInstance(std::make_unique<TBaseLayerInstance>()) {
+      fFeatureTagsExclude(std::make_unique<TOpenTypeFeatureTagRecList>()) {
+  if (!fStore) {
+    fOwnStore = std::make_unique<TEntryStore>();
+    fStore = fOwnStore.get();
+  }
+  Reset(aScript, aBidiClass, aLayer);
+}
+
+void TScriptSegment::Reset(uint32_t aScript, TBidiClass aBidiClass, TBaseLayer* aLayer) {
+  Clear();
+  fScript = aScript;
   SetBidiClass(aBidiClass);
+  fDepth = 0;
+  fRunModeIsReverse = false;
+  fRunIndex = 0;
+  fFeatureTag = 0;
+  fOperateRangeLength = 0;
+  fLigatureIndex = 1;
+  fClearCurrentFeatureTags = false;
+  fFeatureTagsInclude->Clear();
+  fFeatureTagsExclude->Clear();
+  fFeatureTagsOnly = false;
+  fInputCount = 0;
+  fDeletedCurrent = false;
+  fNextPos = {};
+  fCellLead.clear();
+  // Interpolated anchors are of the model as it stood: the font may have
+  // been edited since the last run.
+  fInterpolatedAnchors.clear();
+  fMetricsInstance.reset();
+  fLayerInstance = std::make_unique<TBaseLayerInstance>();
   fLayerInstance->SetLayer(aLayer);
-  if (aRun && aRun->FontContainer() && aLayer)
-    fMetricsInstance = aRun->FontContainer()->FontMasters().MetricsNeeded(aLayer);
-  if (aRun && aRun->Traced()) fDebugData = aRun->DebugRoot().Append(std::make_unique<TOTLFDebugData>(aRun, &aRun->DebugRoot()));
+  if (fRoot && fRoot->FontContainer() && aLayer)
+    fMetricsInstance = fRoot->FontContainer()->FontMasters().MetricsNeeded(aLayer);
+  fDebugData = nullptr;
+  if (fRoot && fRoot->Traced())
+    fDebugData = fRoot->DebugRoot().Append(std::make_unique<TOTLFDebugData>(fRoot, &fRoot->DebugRoot()));
+}
+
+void TScriptSegment::Clear() {
+  for (TGlyphPositioning* glyph : fItems) FreeEntry(glyph);
+  fItems.clear();
 }
 
 TScriptSegment::~TScriptSegment() {
   fMetricsInstance.reset();
   fLayerInstance.reset();
-  fItems.clear();
+  Clear();
+  fStore->Give(fSlots);
 }
 
 TGlyphPositioning* TScriptSegment::Items(int32_t aIndex) const {
   if (!ValidIndex(aIndex)) throw EListError("List index out of bounds (" + std::to_string(aIndex) + ")");
-  return fItems[static_cast<size_t>(aIndex)].get();
+  return fItems[static_cast<size_t>(aIndex)];
 }
 
 int32_t TScriptSegment::IndexOf(const TGlyphPositioning* aGlyph) const {
   for (size_t i = 0; i < fItems.size(); ++i)
-    if (fItems[i].get() == aGlyph) return static_cast<int32_t>(i);
+    if (fItems[i] == aGlyph) return static_cast<int32_t>(i);
   return -1;
 }
 
-void TScriptSegment::AddGlyphPositioning(std::unique_ptr<TGlyphPositioning> aGlyph) {
-  fItems.push_back(std::move(aGlyph));
-  ++fInputCount;
+void* TScriptSegment::TakeSlot() {
+  if (fSlots.Empty()) fStore->Take(fSlots, kSlotBatch);
+  return fSlots.Pop();
 }
 
-TGlyphPositioning* TScriptSegment::Insert(int32_t aIndex, std::unique_ptr<TGlyphPositioning> aGlyph) {
+namespace {
+
+// aMake(slot) constructs the entry in the slot; the slot goes back to
+// aSlots when that fails.
+template <class TMake>
+TGlyphPositioning* InSlot(void* aSlot, TEntrySlotList& aSlots, const TMake& aMake) {
+  try {
+    return aMake(aSlot);
+  } catch (...) {
+    aSlots.Push(aSlot);
+    throw;
+  }
+}
+
+}  // namespace
+
+TGlyphPositioning* TScriptSegment::MakeEntry(TGlyphContainer* aGlyph, TBaseLayer* aLayer, TSmartChar* aSmartChar,
+                                             int32_t aOriginalCodepoint) {
+  return InSlot(TakeSlot(), fSlots, [&](void* aSlot) {
+    return new (aSlot) TGlyphPositioning(this, aGlyph, aLayer, aSmartChar, aOriginalCodepoint);
+  });
+}
+
+TGlyphPositioning* TScriptSegment::MakeEntry(TGlyphContainer* aGlyph, TBaseLayer* aLayer,
+                                             TGlyphPositioning* aOrgGlyphPositioning) {
+  return InSlot(TakeSlot(), fSlots,
+                [&](void* aSlot) { return new (aSlot) TGlyphPositioning(this, aGlyph, aLayer, aOrgGlyphPositioning); });
+}
+
+void TScriptSegment::FreeEntry(TGlyphPositioning* aGlyph) {
+  aGlyph->~TGlyphPositioning();
+  fSlots.Push(aGlyph);
+}
+
+TGlyphPositioning* TScriptSegment::AddGlyphPositioning(TGlyphContainer* aGlyph, TBaseLayer* aLayer,
+                                                       TSmartChar* aSmartChar, int32_t aOriginalCodepoint) {
+  TGlyphPositioning* glyph = MakeEntry(aGlyph, aLayer, aSmartChar, aOriginalCodepoint);
+  try {
+    fItems.push_back(glyph);
+  } catch (...) {
+    FreeEntry(glyph);
+    throw;
+  }
+  ++fInputCount;
+  return glyph;
+}
+
+TGlyphPositioning* TScriptSegment::InsertMade(int32_t aIndex, TGlyphPositioning* aGlyph) {
+  try {
+    if (aIndex < 0 || aIndex > Count()) throw EListError("List index out of bounds (" + std::to_string(aIndex) + ")");
+    fItems.insert(fItems.begin() + aIndex, aGlyph);
+  } catch (...) {
+    FreeEntry(aGlyph);
+    throw;
+  }
+  CheckGrowth();
+  return aGlyph;
+}
+
+TGlyphPositioning* TScriptSegment::Insert(int32_t aIndex, TGlyphPositioningPtr aGlyph) {
+  if (!aGlyph) return nullptr;
+  // The slot belongs to the run's store: any segment of the run may free it.
+  if (aGlyph.get_deleter().Segment->fStore != fStore) throw EListError("Entry of another run");
   if (aIndex < 0 || aIndex > Count()) throw EListError("List index out of bounds (" + std::to_string(aIndex) + ")");
-  TGlyphPositioning* glyph = aGlyph.get();
-  fItems.insert(fItems.begin() + aIndex, std::move(aGlyph));
+  fItems.insert(fItems.begin() + aIndex, aGlyph.get());
+  TGlyphPositioning* glyph = aGlyph.release();
+  glyph->SetScriptSegment(this);
   CheckGrowth();
   return glyph;
 }
 
 void TScriptSegment::Delete(int32_t aIndex) { Extract(aIndex).reset(); }
 
-std::unique_ptr<TGlyphPositioning> TScriptSegment::Extract(int32_t aIndex) {
+TGlyphPositioningPtr TScriptSegment::Extract(int32_t aIndex) {
   if (!ValidIndex(aIndex)) throw EListError("List index out of bounds (" + std::to_string(aIndex) + ")");
-  std::unique_ptr<TGlyphPositioning> glyph = std::move(fItems[static_cast<size_t>(aIndex)]);
+  TGlyphPositioningPtr glyph(fItems[static_cast<size_t>(aIndex)], TEntryRelease{this});
   fItems.erase(fItems.begin() + aIndex);
   return glyph;
 }
@@ -131,7 +331,7 @@ std::string TScriptSegment::ToText() const {
 
 TGlyphPositioning* TScriptSegment::GetCurrent() const {
   for (const auto& glyph : fItems)
-    if (glyph->IsCurrent()) return glyph.get();
+    if (glyph->IsCurrent()) return glyph;
   return nullptr;
 }
 
@@ -324,7 +524,7 @@ int32_t TScriptSegment::GetPrecedingBaseGlyph(int32_t aIndex, uint16_t aFlags, c
 
 TGlyphPositioning* TScriptSegment::GetNonMarkGlyphNext(int32_t aIndex) const {
   for (int32_t i = aIndex + 1; i < Count(); ++i) {
-    TGlyphPositioning* glyph = fItems[static_cast<size_t>(i)].get();
+    TGlyphPositioning* glyph = fItems[static_cast<size_t>(i)];
     if (!glyph->ActsAsMark() && glyph->JoiningType() != TOpenTypeJoiningTypes::OTJTTransparent) return glyph;
   }
   return nullptr;
@@ -332,7 +532,7 @@ TGlyphPositioning* TScriptSegment::GetNonMarkGlyphNext(int32_t aIndex) const {
 
 TGlyphPositioning* TScriptSegment::GetNonMarkGlyphPrev(int32_t aIndex) const {
   for (int32_t i = std::min(aIndex, Count()) - 1; i >= 0; --i) {
-    TGlyphPositioning* glyph = fItems[static_cast<size_t>(i)].get();
+    TGlyphPositioning* glyph = fItems[static_cast<size_t>(i)];
     if (!glyph->ActsAsMark() && glyph->JoiningType() != TOpenTypeJoiningTypes::OTJTTransparent) return glyph;
   }
   return nullptr;
@@ -427,10 +627,8 @@ const TOTGPOSAnchorList* TScriptSegment::AnchorsAt(const TGlyphAnchors& aAnchors
 TGlyphPositioning* TScriptSegment::InsertSubGlyph(int32_t aIndex, TGlyphContainer* aGlyph,
                                                   TGlyphPositioning* aOrgGlyphPositioning) {
   TBaseLayer* layer = fLayerInstance->Layer();
-  std::unique_ptr<TGlyphPositioning> entry =
-      aOrgGlyphPositioning ? std::make_unique<TGlyphPositioning>(this, aGlyph, layer, aOrgGlyphPositioning)
-                           : std::make_unique<TGlyphPositioning>(this, aGlyph, layer, nullptr, -1);
-  return Insert(aIndex, std::move(entry));
+  return InsertMade(aIndex, aOrgGlyphPositioning ? MakeEntry(aGlyph, layer, aOrgGlyphPositioning)
+                                                 : MakeEntry(aGlyph, layer, nullptr, -1));
 }
 
 void TScriptSegment::StoreSubstitutionSingle(int32_t aIndex, const TAbstractFeatureSetObject* aItem,

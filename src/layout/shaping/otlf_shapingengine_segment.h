@@ -9,8 +9,10 @@
 // one trace action, list the action on the glyphs it names and move the run
 // index on.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +30,7 @@ class TGlyphClass;
 class TGlyphContainer;
 class TGlyphPositioning;
 class TGlyphRun;
+class TSmartChar;
 class TMetricsInstance;
 class TOTGPOSAnchor;
 class TOTGPOSValue;
@@ -54,6 +57,70 @@ public:
 
 enum class TWritingMode { wmHorizontalTB, wmVerticalRL, wmVerticalLR };
 
+// Free room for entries (TGlyphPositioning): slots linked through their
+// first bytes. A list is owned by one thread at a time.
+class TEntrySlotList {
+public:
+  bool Empty() const { return fCount == 0; }
+  size_t Count() const { return fCount; }
+  void Push(void* aSlot);
+  void* Pop();
+  // Appends all of aOther and leaves it empty.
+  void Splice(TEntrySlotList& aOther);
+
+private:
+  struct TFree {
+    TFree* Next;
+  };
+  TFree* fHead = nullptr;
+  TFree* fTail = nullptr;
+  size_t fCount = 0;
+};
+
+// The room of a run's entries: chunks of slots that never move and are kept
+// until the store goes, so that the entries of one run serve the next
+// without an allocation per glyph. Segments take slots in batches and give
+// them back when they go; segments shaped on threads take them under the
+// store's lock. Every entry must be gone before the store.
+class TEntryStore {
+public:
+  TEntryStore() = default;
+  TEntryStore(const TEntryStore&) = delete;
+  TEntryStore& operator=(const TEntryStore&) = delete;
+  ~TEntryStore();
+
+  // Moves aCount free slots into aList, adding a chunk when too few are
+  // free.
+  void Take(TEntrySlotList& aList, size_t aCount);
+  // Takes all of aList back.
+  void Give(TEntrySlotList& aList);
+  // Slots in all chunks, in use or free, and the number of chunks.
+  size_t SlotCount() const;
+  size_t ChunkCount() const;
+
+private:
+  void Grow(size_t aAtLeast);
+
+  struct TChunk {
+    std::unique_ptr<std::byte[]> Room;
+    size_t Slots = 0;
+  };
+  mutable std::mutex fLock;
+  std::vector<TChunk> fChunks;
+  TEntrySlotList fFree;
+  size_t fSlots = 0;
+};
+
+class TScriptSegment;
+
+// An entry taken out of its segment (to be put into another segment of the
+// same run, or freed); freeing it gives its slot to the segment it came from.
+struct TEntryRelease {
+  TScriptSegment* Segment = nullptr;
+  void operator()(TGlyphPositioning* aGlyph) const;
+};
+using TGlyphPositioningPtr = std::unique_ptr<TGlyphPositioning, TEntryRelease>;
+
 // The 32-bit value of a four-letter tag, first letter in the high byte.
 constexpr uint32_t ShapingTag(const char (&aText)[5]) {
   return (uint32_t(uint8_t(aText[0])) << 24) | (uint32_t(uint8_t(aText[1])) << 16) |
@@ -70,19 +137,32 @@ public:
   ~TScriptSegment() override;
   TScriptSegment(const TScriptSegment&) = delete;
   TScriptSegment& operator=(const TScriptSegment&) = delete;
+  // Frees the glyphs; their slots stay with the segment for the glyphs of
+  // the next run (a run keeps its segments for Reset), and go back to the
+  // store with the segment.
+  void Clear();
+  // As new for aScript, aBidiClass and aLayer (with a new trace node in a
+  // traced run); the lists keep their room.
+  void Reset(uint32_t aScript, TBidiClass aBidiClass, TBaseLayer* aLayer);
 
   // ---- the glyphs
   int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
   // Raises EListError outside 0 ... Count - 1.
   TGlyphPositioning* Items(int32_t aIndex) const;
   int32_t IndexOf(const TGlyphPositioning* aGlyph) const;
-  void AddGlyphPositioning(std::unique_ptr<TGlyphPositioning> aGlyph);
-  // Takes the entry in at aIndex (0 ... Count).
-  TGlyphPositioning* Insert(int32_t aIndex, std::unique_ptr<TGlyphPositioning> aGlyph);
+  // A new entry at the end for aGlyph in aLayer; aSmartChar (or none)
+  // becomes its source item.
+  TGlyphPositioning* AddGlyphPositioning(TGlyphContainer* aGlyph, TBaseLayer* aLayer, TSmartChar* aSmartChar,
+                                         int32_t aOriginalCodepoint);
+  // Takes in at aIndex (0 ... Count) an entry extracted from a segment of
+  // the same run; it moves to this segment.
+  TGlyphPositioning* Insert(int32_t aIndex, TGlyphPositioningPtr aGlyph);
   // Frees the entry at aIndex.
   void Delete(int32_t aIndex);
   // Takes the entry at aIndex out of the list.
-  std::unique_ptr<TGlyphPositioning> Extract(int32_t aIndex);
+  TGlyphPositioningPtr Extract(int32_t aIndex);
+  // Ends the entry and keeps its slot for the next one.
+  void FreeEntry(TGlyphPositioning* aGlyph);
 
   // ---- settings
   TGlyphRun* Root() const { return fRoot; }
@@ -256,14 +336,23 @@ public:
   void CalcComponentIndex() {}
   // Per glyph its offset across the line (font units, y up): its own
   // fYPlacement plus those of the glyphs it hangs from along a cursive
-  // chain, summed once for the whole segment.
-  std::vector<int32_t> ChainOffsetsY() const;
+  // chain, summed once for the whole segment (valid until the next call).
+  const std::vector<int32_t>& ChainOffsetsY() const;
   // Whether an empty multiple substitution removed the current glyph: the
   // lookup loop then does not step past the glyph that took its place.
   bool TakeDeletedCurrent();
 
 private:
   void CheckGrowth();
+  // A new entry in a slot of the run's store (not yet in the list): the
+  // first for a glyph of the text, the second replacing aOrgGlyphPositioning
+  // (or none).
+  TGlyphPositioning* MakeEntry(TGlyphContainer* aGlyph, TBaseLayer* aLayer, TSmartChar* aSmartChar,
+                               int32_t aOriginalCodepoint);
+  TGlyphPositioning* MakeEntry(TGlyphContainer* aGlyph, TBaseLayer* aLayer, TGlyphPositioning* aOrgGlyphPositioning);
+  void* TakeSlot();
+  // Puts the new aGlyph in at aIndex; frees it when that fails.
+  TGlyphPositioning* InsertMade(int32_t aIndex, TGlyphPositioning* aGlyph);
   void LayoutLines(const TDoubleRect& aArea, const TPointF& aOrigin, const TDoubleRect& aCurrentPos, bool aFirst,
                    bool aSingleLine, bool aAutoWrap, int32_t aAlign, double aLineHeight, double& aPenY,
                    bool& aIsNewLine);
@@ -272,7 +361,12 @@ private:
   // Trace action on the glyphs named.
   static void Attach(TOTLFDebugActionBase* aAction, std::initializer_list<TGlyphPositioning*> aGlyphs);
 
-  std::vector<std::unique_ptr<TGlyphPositioning>> fItems;
+  // The run's store (or the segment's own without a run) and the free slots
+  // this segment holds.
+  TEntryStore* fStore;
+  std::unique_ptr<TEntryStore> fOwnStore;
+  TEntrySlotList fSlots;
+  std::vector<TGlyphPositioning*> fItems;
   TBidiClass fBidiClass = TBidiClass::bcUnknown;
   TGlyphRun* fRoot;
   uint32_t fScript;
@@ -295,6 +389,11 @@ private:
   // All-instances layout: how far each glyph's left edge lies right of its
   // cell's left (margin minus the ink's left), while the lines are laid out.
   std::vector<double> fCellLead;
+  // ChainOffsetsY's answer and working lists, kept for the next layout.
+  mutable std::vector<int32_t> fChainOffsets;
+  mutable std::vector<std::pair<const TGlyphPositioning*, size_t>> fChainIndex;
+  mutable std::vector<char> fChainDone;
+  mutable std::vector<size_t> fChainPath;
   // Anchors interpolated at the layer, by anchor set (AnchorsAt).
   std::unordered_map<const TVarAnchorLayers*, std::unique_ptr<TVarAnchorLayerInstance>> fInterpolatedAnchors;
 };
