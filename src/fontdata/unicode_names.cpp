@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "fontdata/reference_text.h"
 #include "runtime/utils_serialization.h"
@@ -181,13 +182,43 @@ TDecompositionType DecompositionTypeFromTag(std::string_view aTag) {
 
 // ---------------------------------------------------------------- TCanonicals
 
+void TCanonicals::BuildIndex() {
+  fInCodePointOrder = std::is_sorted(fItems.begin(), fItems.end(), [](const TCanonical& a, const TCanonical& b) {
+    return a.fUnicodeValue < b.fUnicodeValue;
+  });
+  fByPair.resize(fItems.size());
+  for (size_t i = 0; i < fByPair.size(); ++i) fByPair[i] = static_cast<uint32_t>(i);
+  std::stable_sort(fByPair.begin(), fByPair.end(), [this](uint32_t a, uint32_t b) {
+    const TCanonical& one = fItems[a];
+    const TCanonical& other = fItems[b];
+    return std::pair(one.fDecompositionMapping1, one.fDecompositionMapping2) <
+           std::pair(other.fDecompositionMapping1, other.fDecompositionMapping2);
+  });
+  fIndexed = true;
+}
+
 const TCanonical* TCanonicals::ByCodePoint(int32_t aCodePoint) const {
+  if (fIndexed && fInCodePointOrder) {
+    const auto it = std::lower_bound(fItems.begin(), fItems.end(), aCodePoint,
+                                     [](const TCanonical& c, int32_t v) { return c.fUnicodeValue < v; });
+    return it != fItems.end() && it->fUnicodeValue == aCodePoint ? &*it : nullptr;
+  }
   for (const auto& c : fItems)
     if (c.fUnicodeValue == aCodePoint) return &c;
   return nullptr;
 }
 
 const TCanonical* TCanonicals::Find(int32_t aDecompositionMapping1, int32_t aDecompositionMapping2) const {
+  if (fIndexed) {
+    const std::pair key(aDecompositionMapping1, aDecompositionMapping2);
+    const auto it = std::lower_bound(fByPair.begin(), fByPair.end(), key, [this](uint32_t i, const auto& v) {
+      return std::pair(fItems[i].fDecompositionMapping1, fItems[i].fDecompositionMapping2) < v;
+    });
+    if (it == fByPair.end()) return nullptr;
+    const TCanonical& c = fItems[*it];
+    return c.fDecompositionMapping1 == aDecompositionMapping1 && c.fDecompositionMapping2 == aDecompositionMapping2 ? &c
+                                                                                                                   : nullptr;
+  }
   for (const auto& c : fItems)
     if (c.fDecompositionMapping1 == aDecompositionMapping1 && c.fDecompositionMapping2 == aDecompositionMapping2)
       return &c;
@@ -234,6 +265,7 @@ void TUnicodeNames::LoadFromLines(const std::vector<std::string>& aLines) {
   for (const auto& e : fItems)
     if (e.DecompositionType == TDecompositionType::dtCanonical)
       fCanonicals.Add(TCanonical(e.UnicodeValue, e.DecompositionMapping1, e.DecompositionMapping2));
+  fCanonicals.BuildIndex();
 }
 
 const TUnicodeMapping* TUnicodeNames::GetUnicodeCodePointInfo(int32_t aCodePoint) const {

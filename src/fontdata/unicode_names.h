@@ -50,8 +50,19 @@ class TCanonicals {
 public:
   int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
   const TCanonical& Get(int32_t aIndex) const { return fItems.at(static_cast<size_t>(aIndex)); }
-  void Add(const TCanonical& aCanonical) { fItems.push_back(aCanonical); }
-  void Clear() { fItems.clear(); }
+  // Leaves the look-ups unindexed until BuildIndex.
+  void Add(const TCanonical& aCanonical) {
+    fItems.push_back(aCanonical);
+    fIndexed = false;
+  }
+  void Clear() {
+    fItems.clear();
+    fByPair.clear();
+    fIndexed = false;
+  }
+  // Indexes the look-ups (shaping asks them for every character): by code
+  // point where the items are in code-point order, by pair always.
+  void BuildIndex();
   // The decomposition of a character, or nullptr.
   const TCanonical* ByCodePoint(int32_t aCodePoint) const;
   // The first character (in code-point order) that decomposes into the pair,
@@ -60,6 +71,10 @@ public:
 
 private:
   std::vector<TCanonical> fItems;
+  // The items' positions by pair, in item order within a pair.
+  std::vector<uint32_t> fByPair;
+  bool fIndexed = false;
+  bool fInCodePointOrder = false;
 };
 
 class TUnicodeNames : public TObjectEx {

@@ -68,7 +68,7 @@ std::string TOpenTypeFeature::GetDisplayNameEx() const {
 void TOpenTypeFeature::DoAssign(const TAbstractFeatureSetObject& aSource) {
   TAbstractFeatureSetObject::DoAssign(aSource);
   const auto& source = dynamic_cast<const TOpenTypeFeature&>(aSource);
-  fTag = source.fTag;
+  SetTag(source.fTag);
   fFeatureParams.Clear();
   source.fFeatureParams.SaveToStream(fFeatureParams);
   fLookups.Assign(source.fLookups);

@@ -38,7 +38,13 @@ public:
   TOpenTypeFeature(TOpenTypeFeatureSet* aFeatureSet, TOpenTypeFeatureTagRec aTag);
 
   TOpenTypeFeatureTagRec Tag() const { return fTag; }
-  void SetTag(TOpenTypeFeatureTagRec aTag) { fTag = aTag; }
+  // A new tag changes the lookups a language system's stages apply: noted
+  // as an edit of the layout model.
+  void SetTag(TOpenTypeFeatureTagRec aTag) {
+    if (aTag == fTag) return;
+    fTag = aTag;
+    TFeatureSetEdits::Note();
+  }
   // Uninterpreted parameter bytes the feature carries through copies.
   TMemoryStream& FeatureParams() { return fFeatureParams; }
   TFeatureSetLookupReferenceList& Lookups() { return fLookups; }

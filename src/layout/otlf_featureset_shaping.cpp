@@ -31,6 +31,12 @@ struct TPlannedLookup {
 };
 using TLookupPlan = std::vector<TPlannedLookup>;
 
+// The stages of one request: the substitutions, then the positionings.
+struct TStagePlan {
+  TLookupPlan Substitutions;
+  TLookupPlan Positions;
+};
+
 // The entries of a language system's feature list that reach each lookup
 // of the feature set's lookup list, in entry order.
 class TLookupMembership {
@@ -71,19 +77,17 @@ public:
     return fVariation == aVariation && fLookupList == &aLookups && fListEpoch == TFeatureSetEdits::Epoch();
   }
   bool SameVariation(const TOpenTypeFeatureVariation* aVariation) const { return fVariation == aVariation; }
-  // The plan of aTable's stages for the entries' group masks, made by
-  // aMake the first time these masks are asked for (requests with the same
-  // settings share it).
+  // The plan of the stages for a request, by aKey (what decides the
+  // stages' tag sets), made by aMake the first time the key is asked for.
   template <class TMake>
-  std::shared_ptr<const TLookupPlan> Plan(TLookupType aTable, const std::vector<uint32_t>& aGroupsOf,
-                                          const TMake& aMake) const {
+  std::shared_ptr<const TStagePlan> Plan(const std::vector<uint32_t>& aKey, const TMake& aMake) const {
     const std::lock_guard<std::mutex> lock(fPlanLock);
     for (const TKeptPlan& kept : fPlans)
-      if (kept.Table == aTable && kept.GroupsOf == aGroupsOf) return kept.Plan;
+      if (kept.Key == aKey) return kept.Plan;
     // A few settings are in use at a time: the oldest plan makes room.
     constexpr size_t kKept = 8;
     if (fPlans.size() >= kKept) fPlans.erase(fPlans.begin());
-    fPlans.push_back({aTable, aGroupsOf, std::make_shared<const TLookupPlan>(aMake())});
+    fPlans.push_back({aKey, std::make_shared<const TStagePlan>(aMake())});
     return fPlans.back().Plan;
   }
   const TOpenTypeFeatureExList& Entries() const { return fEntries; }
@@ -126,9 +130,8 @@ private:
   std::vector<TLookup> fLookups;
   std::vector<uint32_t> fReaching;
   struct TKeptPlan {
-    TLookupType Table;
-    std::vector<uint32_t> GroupsOf;
-    std::shared_ptr<const TLookupPlan> Plan;
+    std::vector<uint32_t> Key;
+    std::shared_ptr<const TStagePlan> Plan;
   };
   mutable std::mutex fPlanLock;
   mutable std::vector<TKeptPlan> fPlans;
@@ -203,11 +206,11 @@ void ApplyEntry(TScriptSegment& aSegment, const TOpenTypeFeatureEx& aEntry, TAbs
   aSegment.SetFeatureTag(0);
 }
 
-// Applies the lookups of aTable in stages: each lookup once, in the first
-// group whose tags hold the tag of an entry reaching it, for the first such
+// The lookups of aTable in stages: each lookup once, in the first group
+// whose tags hold the tag of an entry reaching it, for the first such
 // entry; a group's lookups in lookup-list order.
-void ApplyGroups(TScriptSegment& aSegment, const TLookupMembership& aMembership, const std::vector<TGroupTags>& aGroups,
-                 TLookupType aTable, int32_t aAlternateIndex) {
+TLookupPlan PlanGroups(const TLookupMembership& aMembership, const std::vector<TGroupTags>& aGroups,
+                       TLookupType aTable) {
   // The groups holding each entry's tag, as bits.
   std::vector<uint32_t> groupsOf(static_cast<size_t>(aMembership.Entries().Count()), 0);
   for (size_t e = 0; e < groupsOf.size(); ++e) {
@@ -217,25 +220,27 @@ void ApplyGroups(TScriptSegment& aSegment, const TLookupMembership& aMembership,
     for (size_t g = 0; g < aGroups.size(); ++g)
       if (aGroups[g].Contains(tag)) groupsOf[e] |= 1u << g;
   }
-  const std::shared_ptr<const TLookupPlan> plan = aMembership.Plan(aTable, groupsOf, [&] {
-    TLookupPlan planned;
-    for (size_t at = 0; at < aMembership.Count(); ++at) {
-      if (!aMembership.BelongsTo(at, aTable)) continue;
-      const auto [first, last] = aMembership.Reaching(at);
-      uint32_t any = 0;
-      for (const uint32_t* e = first; e != last; ++e) any |= groupsOf[*e];
-      if (!any) continue;
-      const uint32_t group = static_cast<uint32_t>(std::countr_zero(any));
-      const uint32_t* entry = first;
-      while (!(groupsOf[*entry] & (1u << group))) ++entry;
-      planned.push_back({group, static_cast<uint32_t>(at), *entry});
-    }
-    std::sort(planned.begin(), planned.end(), [](const TPlannedLookup& aOne, const TPlannedLookup& aOther) {
-      return aOne.Group != aOther.Group ? aOne.Group < aOther.Group : aOne.Position < aOther.Position;
-    });
-    return planned;
+  TLookupPlan planned;
+  for (size_t at = 0; at < aMembership.Count(); ++at) {
+    if (!aMembership.BelongsTo(at, aTable)) continue;
+    const auto [first, last] = aMembership.Reaching(at);
+    uint32_t any = 0;
+    for (const uint32_t* e = first; e != last; ++e) any |= groupsOf[*e];
+    if (!any) continue;
+    const uint32_t group = static_cast<uint32_t>(std::countr_zero(any));
+    const uint32_t* entry = first;
+    while (!(groupsOf[*entry] & (1u << group))) ++entry;
+    planned.push_back({group, static_cast<uint32_t>(at), *entry});
+  }
+  std::sort(planned.begin(), planned.end(), [](const TPlannedLookup& aOne, const TPlannedLookup& aOther) {
+    return aOne.Group != aOther.Group ? aOne.Group < aOther.Group : aOne.Position < aOther.Position;
   });
-  for (const TPlannedLookup& step : *plan)
+  return planned;
+}
+
+void ApplyPlan(TScriptSegment& aSegment, const TLookupMembership& aMembership, const TLookupPlan& aPlan,
+               int32_t aAlternateIndex) {
+  for (const TPlannedLookup& step : aPlan)
     ApplyEntry(aSegment, *aMembership.Entries().Get(static_cast<int32_t>(step.Entry)), aMembership.Lookup(step.Position),
                aAlternateIndex);
 }
@@ -341,34 +346,49 @@ void TOpenTypeFeatureLanguage::ApplyInStages(const TLookupMembership& aMembershi
                                              const TOpenTypeFeatureTagRecList& aFeatureTags, int32_t aAlternateIndex) {
   const bool ltr = aScriptSegment.IsLTR();
   const bool complex = IsListedComplexScript(aScriptSegment.Script());
-  const TSwitchedOff off(aScriptSegment.FeatureTagsExclude());
-  std::vector<TGroupTags> groups;
-  const auto fixed = [&](std::initializer_list<const char*> aTags) { groups.emplace_back(off, nullptr, aTags); };
-  const auto withRequested = [&](std::initializer_list<const char*> aTags) {
-    groups.emplace_back(off, &aFeatureTags, aTags);
-  };
-  fixed({"rvrn"});
-  fixed({ltr ? "ltrm" : "rtlm"});
-  fixed({ltr ? "ltra" : "rtla"});
   const bool joining = IsJoiningScript(aScriptSegment.Script());
-  if (complex || joining) {
-    fixed({"locl", "ccmp", "nukt", "akhn"});
-    fixed({"rkrf", "abvf", "blwf", "half", "pstf", "vatu", "cjct"});
-    for (const char* tag : {"rphf", "pref", "isol", "fina", "fin2", "fin3", "medi", "med2", "init"}) fixed({tag});
-    if (joining) {
-      fixed({"rlig"});
-      fixed({"rclt", "calt"});
+  const TOpenTypeFeatureTagRecList& excluded = aScriptSegment.FeatureTagsExclude();
+  // The stages' tag sets follow from the direction, the script's kind, the
+  // tags switched off and the requested ones: the plan is kept by these.
+  thread_local std::vector<uint32_t> key;
+  key.clear();
+  key.push_back(uint32_t{ltr} | uint32_t{complex} << 1 | uint32_t{joining} << 2);
+  key.push_back(static_cast<uint32_t>(excluded.Count()));
+  for (const TOpenTypeFeatureTagRec& tag : excluded) key.push_back(tag.Signature);
+  for (const TOpenTypeFeatureTagRec& tag : aFeatureTags) key.push_back(tag.Signature);
+  const std::shared_ptr<const TStagePlan> plan = aMembership.Plan(key, [&] {
+    const TSwitchedOff off(excluded);
+    std::vector<TGroupTags> groups;
+    const auto fixed = [&](std::initializer_list<const char*> aTags) { groups.emplace_back(off, nullptr, aTags); };
+    const auto withRequested = [&](std::initializer_list<const char*> aTags) {
+      groups.emplace_back(off, &aFeatureTags, aTags);
+    };
+    fixed({"rvrn"});
+    fixed({ltr ? "ltrm" : "rtlm"});
+    fixed({ltr ? "ltra" : "rtla"});
+    if (complex || joining) {
+      fixed({"locl", "ccmp", "nukt", "akhn"});
+      fixed({"rkrf", "abvf", "blwf", "half", "pstf", "vatu", "cjct"});
+      for (const char* tag : {"rphf", "pref", "isol", "fina", "fin2", "fin3", "medi", "med2", "init"}) fixed({tag});
+      if (joining) {
+        fixed({"rlig"});
+        fixed({"rclt", "calt"});
+      }
+      withRequested({"abvs", "blws", "calt", "clig", "haln", "liga", "pres", "psts", "rclt", "rlig", "rand"});
+    } else {
+      withRequested({"locl", "ccmp", "calt", "clig", "liga", "rclt", "rlig", "rand"});
     }
-    withRequested({"abvs", "blws", "calt", "clig", "haln", "liga", "pres", "psts", "rclt", "rlig", "rand"});
-  } else {
-    withRequested({"locl", "ccmp", "calt", "clig", "liga", "rclt", "rlig", "rand"});
-  }
-  ApplyGroups(aScriptSegment, aMembership, groups, TLookupType::ltGSUB, aAlternateIndex);
+    TStagePlan made;
+    made.Substitutions = PlanGroups(aMembership, groups, TLookupType::ltGSUB);
+    groups.clear();
+    if (complex || joining) withRequested({"curs", "dist", "kern", "mark", "abvm", "blwm", "mkmk"});
+    else withRequested({"curs", "dist", "kern", "mark", "mkmk"});
+    made.Positions = PlanGroups(aMembership, groups, TLookupType::ltGPOS);
+    return made;
+  });
+  ApplyPlan(aScriptSegment, aMembership, plan->Substitutions, aAlternateIndex);
   aScriptSegment.CalcComponentIndex();
-  groups.clear();
-  if (complex || joining) withRequested({"curs", "dist", "kern", "mark", "abvm", "blwm", "mkmk"});
-  else withRequested({"curs", "dist", "kern", "mark", "mkmk"});
-  ApplyGroups(aScriptSegment, aMembership, groups, TLookupType::ltGPOS, aAlternateIndex);
+  ApplyPlan(aScriptSegment, aMembership, plan->Positions, aAlternateIndex);
 }
 
 }  // namespace vc

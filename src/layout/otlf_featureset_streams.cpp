@@ -68,7 +68,7 @@ void ReadItems(TList& aList, TStream& aStream, uint32_t aVersion, int32_t aCount
 
 void TOpenTypeFeature::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) {
   TAbstractFeatureSetObject::LoadFromProjectStreamVL13(aStream, aVersion);
-  fTag = TOpenTypeFeatureTagRec(ReadUInt32BE(aStream));
+  SetTag(TOpenTypeFeatureTagRec(ReadUInt32BE(aStream)));
   fLookups.LoadFromProjectStream(aStream, aVersion);
   fFeatureParams.Clear();
   if (aVersion < 9) return;

@@ -11,6 +11,7 @@
 #include "layout/binary/otlf_common_coverage.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_glyph_bits.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_numbers.h"
 
@@ -39,7 +40,12 @@ TGlyphClass::TGlyphClass(TOpenTypeFeatureSet* aFeatureSet, TGlyphClassSource aSo
 
 struct TGlyphClass::TMembership {
   uint64_t Epoch = 0;
-  std::vector<const TGlyphContainer*> Sorted;
+  // The font's glyph indexes the bits were made at.
+  const TFontContainer* Font = nullptr;
+  uint64_t IndexEpoch = 0;
+  TGlyphIndexBits Bits;
+  // The class's glyphs the font does not hold at their index, sorted.
+  std::vector<const TGlyphContainer*> Strays;
   std::unique_ptr<TMembership> Replaced;
 };
 
@@ -57,16 +63,26 @@ TGlyphClass::~TGlyphClass() {
 }
 
 const TGlyphClass::TMembership* TGlyphClass::CurrentMembership() const {
+  const TFontContainer* font = Font();
+  const uint64_t indexEpoch = font ? font->IndexEpoch() : 0;
+  const auto fresh = [&](const TMembership* aTable, uint64_t aEpoch) {
+    return aTable && aTable->Epoch == aEpoch && aTable->Font == font && aTable->IndexEpoch == indexEpoch;
+  };
   const TMembership* current = fMembership.load(std::memory_order_acquire);
-  if (current && current->Epoch == EditEpoch()) return current;
+  if (fresh(current, EditEpoch())) return current;
   std::lock_guard<std::mutex> lock(gMembershipBuild);
   const uint64_t epoch = WatchEdits();
   TMembership* old = fMembership.load(std::memory_order_acquire);
-  if (old && old->Epoch == epoch) return old;
+  if (fresh(old, epoch)) return old;
   auto built = std::make_unique<TMembership>();
   built->Epoch = epoch;
-  built->Sorted.assign(fGlyphs.Items().begin(), fGlyphs.Items().end());
-  std::sort(built->Sorted.begin(), built->Sorted.end(), std::less<const TGlyphContainer*>());
+  built->Font = font;
+  built->IndexEpoch = indexEpoch;
+  // By glyph index where the font holds the glyph there; any other glyph
+  // of the class (none, mostly) is kept apart.
+  static const std::vector<TGlyphContainer*> kNoGlyphs;
+  built->Bits.Build(fGlyphs.Items(), font ? font->List() : kNoGlyphs, built->Strays);
+  std::sort(built->Strays.begin(), built->Strays.end(), std::less<const TGlyphContainer*>());
   // The table two builds back has no reader any more: the model is not
   // edited while a run is shaped.
   if (old) old->Replaced.reset();
@@ -79,8 +95,17 @@ const TGlyphClass::TMembership* TGlyphClass::CurrentMembership() const {
 bool TGlyphClass::HasGlyph(const TGlyphContainer* aGlyph) const {
   const TGlyphContainerList::TItems& glyphs = fGlyphs.Items();
   if (glyphs.size() <= kSearchedAsTheyStand) return std::find(glyphs.begin(), glyphs.end(), aGlyph) != glyphs.end();
-  const std::vector<const TGlyphContainer*>& sorted = CurrentMembership()->Sorted;
-  return std::binary_search(sorted.begin(), sorted.end(), aGlyph, std::less<const TGlyphContainer*>());
+  // While the font's indexes are out of step with its list, no table by
+  // index holds.
+  const TFontContainer* font = Font();
+  if (font && font->DirtyGlyphIndexes()) return std::find(glyphs.begin(), glyphs.end(), aGlyph) != glyphs.end();
+  const TMembership& table = *CurrentMembership();
+  // A set bit stands for the glyph the font holds at that index.
+  if (aGlyph && table.Bits.HasIndex(TGlyphIndexBits::IndexOf(aGlyph)) &&
+      font->List()[static_cast<size_t>(TGlyphIndexBits::IndexOf(aGlyph))] == aGlyph)
+    return true;
+  return !table.Strays.empty() &&
+         std::binary_search(table.Strays.begin(), table.Strays.end(), aGlyph, std::less<const TGlyphContainer*>());
 }
 
 TGlyphClassReferenceList& TGlyphClass::SubClasses() {

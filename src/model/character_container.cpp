@@ -38,7 +38,9 @@ void TCharacterContainer::SetCodepoint(int64_t aValue) {
   if (fCodepoint >= 0) fGlyph->CodePoints().Add(static_cast<int32_t>(fCodepoint));
   fGlyph->PropertyChanged();
   fUpdateRequired = true;
-  if (TFontContainer* font = fGlyph->FontContainer()) font->Characters().CodepointsChanged();
+  // The list was sorted with the old value: it sorts again before the
+  // next look-up.
+  if (TFontContainer* font = fGlyph->FontContainer()) font->Characters().MarkUnsorted();
 }
 
 void TCharacterContainer::UpdateStates() {
@@ -204,26 +206,32 @@ bool TCharacterList::EraseIf(const P& aPredicate) {
   return erased;
 }
 
-int32_t TCharacterList::GlyphIndexOf(int64_t aCodepoint) {
-  if (fPagesValid && fKeysValid && fSortedByCodepoint) {
-    if (aCodepoint >= 0 && aCodepoint < 0x110000) {
-      const int32_t page = fPageOf[static_cast<size_t>(aCodepoint >> 8)];
-      if (page < 0) return -1;
-      const int32_t glyph = fPages[static_cast<size_t>(page) * 256 + static_cast<size_t>(aCodepoint & 0xFF)];
-      return glyph == kNoGlyph ? -1 : glyph;
-    }
-  } else if (++fLookupsSinceChange > fKeys.size() / 4 + 64) {
-    // Many look-ups since the last change: the table pays for itself.
-    int32_t index;
-    Find(aCodepoint, index);  // brings the keys up to date
-    BuildPages();
-    return GlyphIndexOf(aCodepoint);
+int32_t TCharacterList::FirstIndexOf(int64_t aCodepoint) {
+  const bool inTable = aCodepoint >= 0 && aCodepoint < 0x110000;
+  if (inTable && fPagesValid.load(std::memory_order_acquire) && fKeysValid && fSortedByCodepoint) {
+    const int32_t page = fPageOf[static_cast<size_t>(aCodepoint >> 8)];
+    return page < 0 ? -1 : fPages[static_cast<size_t>(page) * 256 + static_cast<size_t>(aCodepoint & 0xFF)];
   }
   int32_t index;
-  return Find(aCodepoint, index) ? fKeyGlyphs[static_cast<size_t>(index)] : -1;
+  const bool found = Find(aCodepoint, index);  // brings the keys up to date
+  // Many look-ups since the last change: the table pays for itself.
+  if (inTable && fLookupsSinceChange.fetch_add(1, std::memory_order_relaxed) > fKeys.size() / 4 + 64) BuildPages();
+  return found ? index : -1;
+}
+
+int32_t TCharacterList::GlyphIndexOf(int64_t aCodepoint) {
+  const int32_t index = FirstIndexOf(aCodepoint);
+  return index < 0 ? -1 : fKeyGlyphs[static_cast<size_t>(index)];
+}
+
+TCharacterContainer* TCharacterList::FirstCharacterOf(int64_t aCodepoint) {
+  const int32_t index = FirstIndexOf(aCodepoint);
+  return index < 0 ? nullptr : fCharacterList[static_cast<size_t>(index)].get();
 }
 
 void TCharacterList::BuildPages() {
+  const std::lock_guard<std::mutex> lock(fPagesLock);
+  if (fPagesValid.load(std::memory_order_relaxed)) return;
   fPageOf.assign(0x110000 >> 8, -1);
   fPages.clear();
   for (size_t i = 0; i < fKeys.size(); ++i) {
@@ -232,12 +240,12 @@ void TCharacterList::BuildPages() {
     int32_t& page = fPageOf[static_cast<size_t>(cp >> 8)];
     if (page < 0) {
       page = static_cast<int32_t>(fPages.size() / 256);
-      fPages.resize(fPages.size() + 256, kNoGlyph);
+      fPages.resize(fPages.size() + 256, -1);
     }
     int32_t& slot = fPages[static_cast<size_t>(page) * 256 + static_cast<size_t>(cp & 0xFF)];
-    if (slot == kNoGlyph) slot = fKeyGlyphs[i];  // the keys are sorted: the first character of the code point
+    if (slot < 0) slot = static_cast<int32_t>(i);  // the keys are sorted: the first character of the code point
   }
-  fPagesValid = true;
+  fPagesValid.store(true, std::memory_order_release);
 }
 
 void TCharacterList::DeleteMarkedForDeletion() {

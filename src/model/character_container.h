@@ -11,8 +11,10 @@
 // the update bracket) or a caller's list. Several characters may carry one
 // code point until RemoveDuplicates runs.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "layout/otlf_block_pool.h"
@@ -145,6 +147,8 @@ public:
   // The index of the glyph of the first character of the code point as its
   // glyph stored it; -1 when the code point is not mapped.
   int32_t GlyphIndexOf(int64_t aCodepoint);
+  // The first character of the code point; null when it is not mapped.
+  TCharacterContainer* FirstCharacterOf(int64_t aCodepoint);
   // Removes aCharacter from the list and hands it to the caller; null when
   // it is not listed.
   std::unique_ptr<TCharacterContainer> Extract(TCharacterContainer* aCharacter);
@@ -164,21 +168,26 @@ private:
   std::vector<int64_t> fKeys;
   std::vector<int32_t> fKeyGlyphs;
   bool fKeysValid = true;
-  // GlyphIndexOf's direct table, built from the keys once enough look-ups
-  // have come since they last changed: per page of 256 code points below
-  // U+110000 the number of its block in fPages (-1 for a page without
-  // characters), each block the glyph index of its code points'
-  // first characters (kNoGlyph where none).
-  static constexpr int32_t kNoGlyph = INT32_MIN;
+  // The direct table of GlyphIndexOf and FirstCharacterOf, built from the
+  // keys once enough look-ups have come since they last changed (a list
+  // filled one look-up and one Add at a time never builds it): per page of
+  // 256 code points below U+110000 the number of its block in fPages (-1
+  // for a page without characters), each block the index in the list of
+  // its code points' first characters (-1 where none). Shaping threads look
+  // up together: the count is atomic, the table is built under a lock and
+  // published by fPagesValid; edits come only between runs.
   void KeysChanged() {
-    fPagesValid = false;
-    fLookupsSinceChange = 0;
+    fPagesValid.store(false, std::memory_order_relaxed);
+    fLookupsSinceChange.store(0, std::memory_order_relaxed);
   }
+  // The list index of the first character of the code point, or -1.
+  int32_t FirstIndexOf(int64_t aCodepoint);
   void BuildPages();
   std::vector<int32_t> fPageOf;
   std::vector<int32_t> fPages;
-  bool fPagesValid = false;
-  size_t fLookupsSinceChange = 0;
+  std::atomic<bool> fPagesValid{false};
+  std::atomic<size_t> fLookupsSinceChange{0};
+  std::mutex fPagesLock;
 };
 
 }  // namespace vc

@@ -72,8 +72,7 @@ void TFontContainer::DeleteCharactersByCodepoint(const std::vector<int32_t>& aCo
 }
 
 TCharacterContainer* TFontContainer::CharacterByCodepoint(int64_t aCodepoint) {
-  int32_t index;
-  return fCharacters->Find(aCodepoint, index) ? fCharacters->GetItem(index) : nullptr;
+  return fCharacters->FirstCharacterOf(aCodepoint);
 }
 
 int32_t TFontContainer::CharacterIndexByCodepoint(int64_t aCodepoint, bool aUp) {

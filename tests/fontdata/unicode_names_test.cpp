@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "reference_test_support.h"
 #include "runtime/streams_stream.h"
 
@@ -106,6 +108,22 @@ TEST(UnicodeNames, RealDatabaseLoadsEveryLine) {
   EXPECT_EQ(names.GetCharacterGeneralCategory(0x41, true), "");
   EXPECT_EQ(names.GetUnicodeCodePointInfo(0x301)->CanonicalCombiningClass, 230);
   EXPECT_EQ(names.Canonicals().Find(0x65, 0x301)->fUnicodeValue, 0xE9);
+  // The indexed look-ups answer as a walk over the same items (a list never
+  // indexed), for every decomposition, its pair and the pair swapped.
+  TCanonicals walked;
+  for (int32_t i = 0; i < names.Canonicals().Count(); ++i) walked.Add(names.Canonicals().Get(i));
+  const auto value = [](const TCanonical* aFound) { return aFound ? aFound->fUnicodeValue : -1; };
+  int wrong = 0;
+  for (int32_t i = 0; i < walked.Count(); ++i) {
+    const TCanonical& c = walked.Get(i);
+    wrong += value(names.Canonicals().ByCodePoint(c.fUnicodeValue)) != value(walked.ByCodePoint(c.fUnicodeValue));
+    wrong += value(names.Canonicals().ByCodePoint(c.fUnicodeValue + 1)) != value(walked.ByCodePoint(c.fUnicodeValue + 1));
+    for (const auto& [one, other] : {std::pair(c.fDecompositionMapping1, c.fDecompositionMapping2),
+                                     std::pair(c.fDecompositionMapping2, c.fDecompositionMapping1)})
+      wrong += value(names.Canonicals().Find(one, other)) != value(walked.Find(one, other));
+  }
+  EXPECT_GT(walked.Count(), 1000);
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(UnicodeNames, SearchPartOfName) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 
 #include "model/fontcontainer.h"
 #include "model_test_support.h"
+#include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
 
 namespace vc {
@@ -247,6 +250,86 @@ TEST(FontContainerDejaVu, LookUpsMatchFontTools) {
   EXPECT_EQ(firstGid, used.front().second);
   EXPECT_EQ(last, used.back().first);
   EXPECT_EQ(lastGid, used.back().second);
+}
+
+// The look-ups by code point answer from a direct table once many have come
+// since the map last changed. Before each edit every code point is looked
+// up (the table is built); after it every look-up equals the list's own
+// first character of the code point, found by walking the list.
+TEST(FontContainerDejaVu, DirectLookUpsFollowEveryKindOfMapEdit) {
+  TGarbageCollector::SetActive(false);
+  TFontContainer font;
+  FillDejaVu(font);
+  std::vector<int64_t> codepoints;
+  for (const auto& p : DejaVu().Cmap) codepoints.push_back(p.first);
+  codepoints.push_back(0xE123);  // unmapped until an edit maps it
+  const auto at = [&](const char* aName) { return font.GlyphIndexByName(aName); };
+  TMemoryStream deleted;
+  int32_t deletedAt = -1;
+  struct TEdit {
+    const char* What;
+    std::function<void()> Edit;
+  };
+  const std::vector<TEdit> edits = {
+      {"a character moved to another code point", [&] { font.CharacterByCodepoint('A')->SetCodepoint(0xE123); }},
+      {"a code point given to a second glyph", [&] { font.AddCharacter('B', at("C")); }},
+      {"characters removed",
+       [&] {
+         font.BeginUpdate();
+         font.DeleteCharactersByCodepoint({'D', 0xE123});
+         font.EndUpdate(false);
+       }},
+      {"a glyph deleted",
+       [&] {
+         deletedAt = at("a");
+         font.BeginUpdate();
+         font.Items(deletedAt)->MarkForDeletion();
+         font.SaveCharactersMarkedForDeletion(deleted);
+         font.EndUpdate(false);
+       }},
+      {"the deletion undone",
+       [&] {
+         font.BeginUpdate();
+         font.InsertGlyph(deletedAt)->SetName("a");
+         font.EndUpdate(false);
+         font.BeginUpdate();
+         deleted.SetPosition(0);
+         font.LoadChararactersUndo(deleted);
+         font.EndUpdate(false);
+       }},
+      {"a glyph inserted before the mapped ones", [&] { font.InsertGlyph(1)->SetName("inserted"); }},
+      {"a glyph moved to the end", [&] { font.MoveGlyph(at("b"), font.Count() - 1); }},
+      {"the map cleared and filled anew",
+       [&] {
+         font.BeginUpdate();
+         font.Characters().Clear();
+         for (const auto& [cp, gid] : DejaVu().Cmap) font.AddCharacter(cp, (gid + 1) % font.Count());
+         font.EndUpdate(false);
+       }},
+  };
+  for (const TEdit& e : edits) {
+    SCOPED_TRACE(e.What);
+    for (int64_t cp : codepoints) font.GlyphIndexByCodepoint(cp);
+    e.Edit();
+    std::map<int64_t, TCharacterContainer*> first;
+    font.UpdateIndexes();
+    font.Characters().EnsureSorted();
+    for (int32_t i = 0; i < font.Characters().Count(); ++i)
+      first.emplace(font.Characters().GetItem(i)->Codepoint(), font.Characters().GetItem(i));
+    int wrong = 0;
+    for (int64_t cp : codepoints) {
+      const auto found = first.find(cp);
+      TCharacterContainer* character = found == first.end() ? nullptr : found->second;
+      TGlyphContainer* glyph = nullptr;
+      font.GlyphByCodepoint(cp, glyph);
+      const bool right = font.CharacterByCodepoint(cp) == character &&
+                         glyph == (character ? character->Glyph() : nullptr) &&
+                         font.GlyphIndexByCodepoint(cp) == (character ? character->Glyph()->GlyphIndex() : -1);
+      if (!right && wrong++ == 0) ADD_FAILURE() << "first wrong look-up: U+" << std::hex << cp;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+  TGarbageCollector::SetActive(true);
 }
 
 TEST(FontContainerDejaVu, SymbolConversionFollowsCp1252AndBack) {

@@ -24,6 +24,7 @@
 #include "../model/model_test_support.h"
 #include "fontdata/smart_text.h"
 #include "fontdata/unicode_names.h"
+#include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset.h"
@@ -381,7 +382,8 @@ TEST_F(ShapingHarfBuzzMatch, AnEditedKerningPairShapesAsAFreshFontWithTheEdit) {
 // first edit gives the f-i ligature's first class another glyph (A then
 // ligates with i, which the lookup's kept glyphs must learn); the second
 // takes that lookup out of every feature (the kept entries must forget
-// it); the third puts it back into every 'liga' feature.
+// it); the third puts it back into every 'liga' feature; the fourth
+// retags those features 'dlig' (the kept stages must leave them out).
 TEST_F(ShapingHarfBuzzMatch, LookupAndFeatureEditsShapeAsAFreshFontWithTheEdits) {
   const std::string path = kFonts + "truetype/dejavu/DejaVuSans.ttf";
   VC_REQUIRE(std::filesystem::exists(path), ::vc::testing::DebianPackageOf(path), path);
@@ -426,10 +428,83 @@ TEST_F(ShapingHarfBuzzMatch, LookupAndFeatureEditsShapeAsAFreshFontWithTheEdits)
         TAbstractFeatureSetLookup* lookup = ligatureFI(aFont).Lookup;
         for (TOpenTypeFeature* feature : aFont.FeatureSet().Features())
           if (feature && feature->Tag().Signature == MakeOTTag("liga")) feature->Lookups().Add(lookup);
+      },
+      [&](TFontContainer& aFont) {
+        for (TOpenTypeFeature* feature : aFont.FeatureSet().Features())
+          if (feature && feature->Tag().Signature == MakeOTTag("liga")) feature->SetTag(MakeOTTag("dlig"));
       }};
   ExpectEditsShapeAsInAFreshFont(path, c, edits, [&](TFontContainer& aFont) {
     return ligatureFI(aFont).Rule && !featuresWith(aFont, ligatureFI(aFont).Lookup).empty();
   });
+}
+
+// Every code point looked up, as a long text would: from then on the look-ups
+// answer from the map's direct table, which the next edit must renew.
+void LookUpEveryCharacter(TFontContainer& aFont) {
+  std::vector<int64_t> codepoints;
+  for (int32_t i = 0; i < aFont.Characters().Count(); ++i) codepoints.push_back(aFont.Characters().GetItem(i)->Codepoint());
+  TGlyphContainer* glyph = nullptr;
+  for (int64_t cp : codepoints) aFont.GlyphByCodepoint(cp, glyph);
+}
+
+// The character map's look-ups follow its edits: after each (a code point
+// given to another glyph, a glyph deleted, a glyph inserted before the
+// others) a run equals a run of a fresh font with the same edits.
+TEST_F(ShapingHarfBuzzMatch, CharacterMapEditsShapeAsAFreshFontWithTheEdits) {
+  const std::string path = kFonts + "truetype/dejavu/DejaVuSans.ttf";
+  VC_REQUIRE(std::filesystem::exists(path), ::vc::testing::DebianPackageOf(path), path);
+  const TMatchCase c{"characters", "", false, "Latn", "", "", "", "", "Ai fi Af"};
+  const auto edits = std::vector<std::function<void(TFontContainer&)>>{
+      [&](TFontContainer& aFont) {
+        LookUpEveryCharacter(aFont);
+        aFont.AddCharacter('i', aFont.GlyphIndexByCodepoint('A'));
+      },
+      [&](TFontContainer& aFont) {
+        LookUpEveryCharacter(aFont);
+        aFont.BeginUpdate();
+        aFont.Items(aFont.GlyphIndexByCodepoint('f'))->MarkForDeletion();
+        aFont.EndUpdate(false);
+      },
+      [&](TFontContainer& aFont) {
+        LookUpEveryCharacter(aFont);
+        aFont.InsertGlyph(1)->SetName("inserted");
+      }};
+  ExpectEditsShapeAsInAFreshFont(path, c, edits, [&](TFontContainer& aFont) { return aFont.GlyphIndexByCodepoint('f') > 1; });
+}
+
+// What a context subtable keeps of its rules for the quick test (each
+// position's class as bits by glyph index) follows edits: a glyph added to
+// a rule's lookahead class (DejaVu Sans' tone letters: U+02E6 before U+02E5
+// takes a contour form; x joins U+02E5's class), then a glyph inserted
+// before the others (every index moves).
+TEST_F(ShapingHarfBuzzMatch, ContextClassAndGlyphOrderEditsShapeAsAFreshFontWithTheEdits) {
+  const std::string path = kFonts + "truetype/dejavu/DejaVuSans.ttf";
+  VC_REQUIRE(std::filesystem::exists(path), ::vc::testing::DebianPackageOf(path), path);
+  const TMatchCase c{"tones", "", false, "Latn", "", "", "", "", "\xCB\xA6x"};
+  // The lookahead class of the rule that takes U+02E6 before U+02E5.
+  const auto lookahead = [](TFontContainer& aFont) -> TGlyphClass* {
+    TGlyphContainer *first = nullptr, *second = nullptr;
+    if (!aFont.GlyphByCodepoint(0x2E6, first) || !aFont.GlyphByCodepoint(0x2E5, second)) return nullptr;
+    for (TAbstractFeatureSetLookup* lookup : aFont.FeatureSet().Lookups()) {
+      if (!lookup) continue;
+      for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables())
+        if (auto* context = dynamic_cast<TAbstractContextBaseLookupSub*>(sub))
+          for (TContextRule* rule : context->Rules())
+            if (rule->Input().Count() == 1 && rule->LookAhead().Count() == 1 && rule->Input().Get(0) &&
+                rule->LookAhead().Get(0) && rule->Input().Get(0)->HasGlyph(first) &&
+                rule->LookAhead().Get(0)->HasGlyph(second))
+              return rule->LookAhead().Get(0);
+    }
+    return nullptr;
+  };
+  const auto edits = std::vector<std::function<void(TFontContainer&)>>{
+      [&](TFontContainer& aFont) {
+        TGlyphContainer* x = nullptr;
+        ASSERT_TRUE(aFont.GlyphByCodepoint('x', x));
+        lookahead(aFont)->AddUniqueByGlyph(x);
+      },
+      [&](TFontContainer& aFont) { aFont.InsertGlyph(1)->SetName("inserted"); }};
+  ExpectEditsShapeAsInAFreshFont(path, c, edits, [&](TFontContainer& aFont) { return lookahead(aFont) != nullptr; });
 }
 
 #define ARAB "Arab", "", ""

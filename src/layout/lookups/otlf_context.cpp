@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_map>
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/lookups/otlf_gsub_reverse.h"
+#include "layout/otlf_glyph_bits.h"
 #include "layout/shaping/otlf_shapingengine.h"
+#include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/lists_inlinevector.h"
 #include "runtime/utils_format.h"
@@ -944,6 +947,144 @@ bool TContextRule::ApplyToRun(const TAbstractContextBaseLookupSub& aSub, TScript
   return true;
 }
 
+// ---- the rules' quick test
+
+struct TContextMatchIndex::TTable {
+  uint64_t ClassEpoch = 0;
+  uint64_t ListEpoch = 0;
+  const TFontContainer* Font = nullptr;
+  uint64_t IndexEpoch = 0;
+  int32_t RuleCount = -1;
+  struct TRule {
+    int32_t Back = 0;
+    int32_t Input = 0;
+    int32_t Ahead = 0;
+    // Its positions' sets: Slots [First, First + Input + Back + Ahead),
+    // the input first, then the backtrack, then the lookahead.
+    uint32_t First = 0;
+    // Neither context nor records: the rule never applies.
+    bool Never = false;
+  };
+  std::vector<TRule> Rules;
+  static constexpr uint32_t kAsk = UINT32_MAX;
+  std::vector<uint32_t> Slots;
+  // The classes' glyphs.
+  std::vector<TGlyphIndexBits> Sets;
+
+  // False when the set of aSlot certainly lacks aGlyph: every glyph of a
+  // set is the font's glyph at its index, and the font's indexes are in
+  // step, so another glyph at a clear bit is none of them.
+  [[gnu::always_inline]] bool MayHold(uint32_t aSlot, const TGlyphContainer* aGlyph) const {
+    return aSlot == kAsk || Sets[aSlot].HasIndex(TGlyphIndexBits::IndexOf(aGlyph));
+  }
+};
+
+TContextMatchIndex::TContextMatchIndex() = default;
+TContextMatchIndex::TContextMatchIndex(const TContextMatchIndex&) {}
+TContextMatchIndex::~TContextMatchIndex() = default;
+
+namespace {
+
+bool Fresh(const TContextMatchIndex::TTable* aTable, const TAbstractContextBaseLookupSub& aSub,
+           const TFontContainer* aFont) {
+  return aTable && aTable->RuleCount == aSub.Rules().Count() && aTable->ListEpoch == TFeatureSetEdits::Epoch() &&
+         aTable->ClassEpoch == TGlyphClass::EditEpoch() && aTable->Font == aFont &&
+         aTable->IndexEpoch == aFont->IndexEpoch();
+}
+
+}  // namespace
+
+const TContextMatchIndex::TTable* TContextMatchIndex::Current(const TAbstractContextBaseLookupSub& aSub) const {
+  const TFontContainer* font = aSub.FeatureSet() ? aSub.FeatureSet()->FontContainer() : nullptr;
+  if (!font || font->DirtyGlyphIndexes()) return nullptr;
+  if (const TTable* table = fCurrent.load(std::memory_order_acquire); Fresh(table, aSub, font)) return table;
+  return Build(aSub);
+}
+
+const TContextMatchIndex::TTable* TContextMatchIndex::Build(const TAbstractContextBaseLookupSub& aSub) const {
+  const std::lock_guard<std::mutex> lock(fBuild);
+  const TFontContainer* font = aSub.FeatureSet()->FontContainer();
+  // Another thread may have built it meanwhile.
+  if (const TTable* table = fCurrent.load(std::memory_order_acquire); Fresh(table, aSub, font)) return table;
+  auto table = std::make_unique<TTable>();
+  // Watched before the rules are read: an edit while building makes the
+  // table stale at once.
+  table->ListEpoch = TFeatureSetEdits::Watch();
+  table->ClassEpoch = TGlyphClass::WatchEdits();
+  table->Font = font;
+  table->IndexEpoch = font->IndexEpoch();
+  const TContextRuleList& rules = aSub.Rules();
+  table->RuleCount = rules.Count();
+  const std::vector<TGlyphContainer*>& glyphs = font->List();
+  std::unordered_map<const TGlyphClass*, uint32_t> setOf;
+  const auto slotOf = [&](const TGlyphClass* aClass) -> uint32_t {
+    if (!aClass || aClass->Source() == TGlyphClassSource::gcsSystem) return TTable::kAsk;
+    if (const auto found = setOf.find(aClass); found != setOf.end()) return found->second;
+    uint32_t slot = TTable::kAsk;
+    TGlyphIndexBits bits;
+    std::vector<const TGlyphContainer*> strays;
+    bits.Build(aClass->Glyphs().Items(), glyphs, strays);
+    if (strays.empty()) {
+      slot = static_cast<uint32_t>(table->Sets.size());
+      table->Sets.push_back(std::move(bits));
+    }
+    setOf.emplace(aClass, slot);
+    return slot;
+  };
+  table->Rules.reserve(static_cast<size_t>(rules.Count()));
+  for (const TContextRule* rule : rules) {
+    TTable::TRule& flat = table->Rules.emplace_back();
+    if (!rule) {
+      // Left to the rule walk as it stands.
+      flat.Input = -1;
+      continue;
+    }
+    flat.Back = rule->BackTrack().Count();
+    flat.Input = rule->Input().Count();
+    flat.Ahead = rule->LookAhead().Count();
+    flat.Never = flat.Back == 0 && flat.Ahead == 0 && rule->SubstTables().Count() == 0;
+    flat.First = static_cast<uint32_t>(table->Slots.size());
+    for (const TGlyphClassReferenceList* list : {&rule->Input(), &rule->BackTrack(), &rule->LookAhead()})
+      for (int32_t k = 0; k < list->Count(); ++k) table->Slots.push_back(slotOf(list->Get(k)));
+  }
+  fRetired = std::move(fOwned);
+  fOwned = std::move(table);
+  fCurrent.store(fOwned.get(), std::memory_order_release);
+  return fOwned.get();
+}
+
+bool TContextMatchIndex::MayMatch(const TTable& aTable, int32_t aRule, const TScriptSegment& aSegment, int32_t aIndex,
+                                  uint16_t aFlags, const TGlyphClass* aFilter) {
+  const TTable::TRule& rule = aTable.Rules[static_cast<size_t>(aRule)];
+  if (rule.Input < 0) return true;
+  // As the rule's own test, in its order; each step reads only the segment
+  // and the table.
+  if (rule.Never) return false;
+  if (rule.Input == 0 || aIndex < rule.Back || aIndex + rule.Input + rule.Ahead > aSegment.Count()) return false;
+  if (aSegment.IgnoreGlyph(aIndex, aFlags, aFilter)) return false;
+  const uint32_t* input = aTable.Slots.data() + rule.First;
+  const uint32_t* back = input + rule.Input;
+  const uint32_t* ahead = back + rule.Back;
+  if (!aTable.MayHold(input[0], aSegment.Items(aIndex)->Glyph())) return false;
+  int32_t p = aIndex;
+  for (int32_t k = 0; k < rule.Back; ++k) {
+    p = aSegment.GetPrevCompGlyph(p, aFlags, aFilter);
+    if (p < 0 || !aTable.MayHold(back[k], aSegment.Items(p)->Glyph())) return false;
+  }
+  p = aIndex;
+  for (int32_t k = 1; k < rule.Input; ++k) {
+    p = aSegment.GetNextCompGlyph(p, aFlags, aFilter);
+    if (p < 0 || !aTable.MayHold(input[k], aSegment.Items(p)->Glyph())) return false;
+  }
+  for (int32_t k = 0; k < rule.Ahead; ++k) {
+    p = aSegment.GetNextCompGlyph(p, aFlags, aFilter);
+    if (p < 0 || !aTable.MayHold(ahead[k], aSegment.Items(p)->Glyph())) return false;
+  }
+  return true;
+}
+
+// ---- the subtable's rule walk
+
 const TGlyphRuleIndex::TTable& TAbstractContextBaseLookupSub::RuleIndex() const {
   return fRuleIndex.Current(fRules->Count(), [this](int32_t aRule) {
     const TContextRule* rule = fRules->Get(aRule);
@@ -957,7 +1098,14 @@ const TGlyphRuleIndex::TTable& TAbstractContextBaseLookupSub::RuleIndex() const 
 
 bool TAbstractContextBaseLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
   if (aSegment.AtBreakPoint()) return false;
+  // Untraced, a rule the quick test rejects is not tried (a traced run
+  // shows every attempt).
+  const TContextMatchIndex::TTable* quick = aSegment.DebugData() ? nullptr : fMatchIndex.Current(*this);
+  const TAbstractFeatureSetLookup* lookup = Parent();
+  const uint16_t flags = lookup ? lookup->Flags() : 0;
+  const TGlyphClass* filter = lookup ? lookup->FilterClass() : nullptr;
   const auto apply = [&](int32_t aRule) {
+    if (quick && !TContextMatchIndex::MayMatch(*quick, aRule, aSegment, aIndex, flags, filter)) return false;
     TContextRule* rule = fRules->Get(aRule);
     TContextRuleNodeScope node(aSegment.DebugData(), rule, false);
     return rule->ApplyToRun(*this, aSegment, aIndex, aAlternateIndex);

@@ -21,9 +21,11 @@
 // Nested lookups may call one another in a cycle: the reference count walk
 // stops descending at 100 and GetUsedLookups at its depth.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -316,6 +318,45 @@ private:
   uint64_t fOuter;
 };
 
+// ---- the rules' quick test -------------------------------------------------------------
+
+// A subtable's rules in a flat form for the quick test of whether a rule can
+// match at a glyph: per rule its sequence lengths and per position the
+// class's glyphs as a bitset by glyph index, so that a rule that fails
+// (mostly in its backtrack or lookahead) is rejected without reading the
+// rule and its classes. A position the bits cannot answer (class 0, a class
+// holding a glyph the font does not hold at its index) passes; the rule's
+// own test then decides.
+//
+// Built on first use and again once a list of the layout model, a glyph
+// class or the font's glyph indexes changed, or the rule count; shared by
+// shaping threads like TGlyphRuleIndex.
+class TContextMatchIndex {
+public:
+  struct TTable;
+  TContextMatchIndex();
+  // A copy starts empty: it belongs to another subtable.
+  TContextMatchIndex(const TContextMatchIndex&);
+  TContextMatchIndex& operator=(const TContextMatchIndex&) { return *this; }
+  ~TContextMatchIndex();
+
+  // The table for aSub's rules as they stand; null while the font's glyph
+  // indexes are out of step with its list (no table by index holds then).
+  const TTable* Current(const TAbstractContextBaseLookupSub& aSub) const;
+  // False when rule aRule cannot match at aIndex (the rule's own test would
+  // answer false); true when it may.
+  static bool MayMatch(const TTable& aTable, int32_t aRule, const TScriptSegment& aSegment, int32_t aIndex,
+                       uint16_t aFlags, const TGlyphClass* aFilter);
+
+private:
+  const TTable* Build(const TAbstractContextBaseLookupSub& aSub) const;
+
+  mutable std::atomic<const TTable*> fCurrent{nullptr};
+  mutable std::unique_ptr<TTable> fOwned;
+  mutable std::unique_ptr<TTable> fRetired;
+  mutable std::mutex fBuild;
+};
+
 // ---- the subtable base ------------------------------------------------------------------
 
 class TAbstractContextBaseLookupSub : public TAbstractFeatureSetLookupSub {
@@ -447,6 +488,8 @@ protected:
   // The rules by the glyphs of their first input class (ApplyToRun).
   const TGlyphRuleIndex::TTable& RuleIndex() const;
   TGlyphRuleIndex fRuleIndex;
+  // The rules' quick test (ApplyToRun).
+  TContextMatchIndex fMatchIndex;
 
 private:
   // The reference pass the lists below were taken in (0: none): the
