@@ -51,8 +51,8 @@ void LoadCollectionMembers(const std::string& aFileName, std::vector<TCollection
 // The offset of member aIndex in the collection at the stream's position;
 // -1 with aStatus arInit when the stream holds no collection (tag, version,
 // count 0) and with a message for an index out of bounds. Raises
-// EReadException when the offset table or the member's offset lies outside
-// the stream.
+// EReadException when the offset table lies outside the stream or the
+// member fails the checks of ReadCollectionMemberOffset.
 int64_t CollectionMemberOffset(TStream& aStream, int32_t aIndex, TActionStatus& aStatus);
 
 // What a font document does after an sfnt import into it succeeded: the
