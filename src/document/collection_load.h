@@ -1,9 +1,12 @@
 #pragma once
-// Opening every member of a font collection at once. The members are
-// imported together on the engine's worker threads behind one progress
-// window with one Cancel, which leaves the main window usable; each is
-// finished on the calling thread as LoadFontFromCollection finishes a
-// member, as soon as it and every member before it have been imported.
+// Opening every member of a font collection behind one progress window
+// with one Cancel, which leaves the main window usable. The first member is
+// imported alone, its own parallel steps on every worker of the engine, so
+// that it can be docked and used after about the time of one face; once it
+// has ended, the other members are imported together on the workers. Each
+// member is finished on the calling thread as LoadFontFromCollection
+// finishes a member, as soon as it and every member before it have been
+// imported, and handed on then (aReady below) while the later ones import.
 
 #include <cstdint>
 #include <functional>
@@ -48,8 +51,8 @@ void LoadCollectionMembers(const std::string& aFileName, std::vector<TCollection
 // The offset of member aIndex in the collection at the stream's position;
 // -1 with aStatus arInit when the stream holds no collection (tag, version,
 // count 0) and with a message for an index out of bounds. Raises
-// EReadException when the offset table or the member's offset lies outside
-// the stream.
+// EReadException when the offset table lies outside the stream or the
+// member fails the checks of ReadCollectionMemberOffset.
 int64_t CollectionMemberOffset(TStream& aStream, int32_t aIndex, TActionStatus& aStatus);
 
 // What a font document does after an sfnt import into it succeeded: the

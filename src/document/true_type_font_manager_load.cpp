@@ -40,6 +40,7 @@
 #include "runtime/utils_format.h"
 #include "runtime/utils_meminifileex.h"
 #include "tables/open_type_importer.h"
+#include "tables/true_type_collection.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/var_instances.h"
@@ -563,21 +564,14 @@ void LoadCollectionMembers(const std::string& aFileName, std::vector<TCollection
 
 int64_t CollectionMemberOffset(TStream& aStream, int32_t aIndex, TActionStatus& aStatus) {
   aStatus.ResetStatus();
-  const int64_t start = aStream.GetPosition();
-  const TTag tag = ReadTag(aStream);
-  const uint32_t version = ReadUInt32BE(aStream);
-  const uint32_t count = ReadUInt32BE(aStream);
-  if (!(tag == TTag("ttcf")) || (version != 0x00010000 && version != 0x00020000) || count == 0) return -1;
   // The whole offset table must be there before any member is looked up.
-  aStream.CheckRemaining(4 * int64_t{count});
-  if (aIndex < 0 || static_cast<uint32_t>(aIndex) >= count) {
+  TCollectionHeader header;
+  if (!ReadCollectionHeader(aStream, header) || header.Count == 0) return -1;
+  if (aIndex < 0 || static_cast<uint32_t>(aIndex) >= header.Count) {
     aStatus.Error(SafeFormat("Font collection index out of bounds %d", {aIndex}));
     return -1;
   }
-  aStream.SetPosition(start + 12 + 4 * int64_t{aIndex});
-  const int64_t offset = ReadUInt32BE(aStream);
-  if (offset >= aStream.GetSize()) throw EReadException("The collection member's offset lies outside the file.");
-  return offset;
+  return ReadCollectionMemberOffset(aStream, header, static_cast<uint32_t>(aIndex));
 }
 
 void TTrueTypeFontManager::LoadFontFromCollectionStream(TStream& aStream, int32_t aIndex, TActionStatus& aStatus) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fontdata/font_stream_helpers.h"
+#include "fontdata/single_precision.h"
 #include "geometry/outline_contours.h"
 #include "outline/outline_elements.h"
 #include "runtime/lists_integerlist.h"
@@ -107,8 +108,8 @@ void TCompositeMember::Move(double dx, double dy) {
 void TCompositeMember::TransMatrix(const TCM& aMatrix) { SetMatrix(MatrixMultiply(aMatrix, GetMatrix())); }
 
 void TCompositeMember::TransMatrixEx(const TCM& aMatrix) {
-  const float keptX = static_cast<float>(xScale);
-  const float keptY = static_cast<float>(yScale);
+  const double keptX = ThroughSingle(xScale);
+  const double keptY = ThroughSingle(yScale);
   TransMatrix(aMatrix);
   xScale = keptX;
   yScale = keptY;

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "fontdata/single_precision.h"
 #include "fontdata/unit_warning_collector.h"
 #include "geometry/composite_member.h"
 #include "geometry/contour.h"
@@ -236,10 +237,10 @@ bool TOutlineMetrics::CopiesAsRead() const {
 }
 
 void TOutlineMetrics::CopyAsReadFrom(const TOutlineMetrics& aSource) {
-  const double offset = static_cast<float>(aSource.fHorizontalOffset);
-  const double aw = static_cast<float>(aSource.fAdvanceWidth);
-  const double vo = static_cast<float>(aSource.fVerticalOffset);
-  const double ah = static_cast<float>(aSource.fAdvanceHeight);
+  const double offset = ThroughSingle(aSource.fHorizontalOffset);
+  const double aw = ThroughSingle(aSource.fAdvanceWidth);
+  const double vo = ThroughSingle(aSource.fVerticalOffset);
+  const double ah = ThroughSingle(aSource.fAdvanceHeight);
   MoveToHorizontalOffset(offset);
   fAdvanceWidth = aw;
   fVerticalOffset = vo;

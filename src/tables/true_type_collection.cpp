@@ -5,6 +5,8 @@
 #include "fontdata/table_name.h"
 #include "platform/file_io.h"
 #include "runtime/streams_memoryview.h"
+#include "runtime/utils_exceptions.h"
+#include "runtime/utils_format.h"
 #include "tables/table_head.h"
 #include "tables/table_os2.h"
 #include "model/table_stream.h"
@@ -29,6 +31,37 @@ const std::vector<std::string>& FaceTableOrder() {
 }
 
 }  // namespace
+
+// ---- the header -----------------------------------------------------------
+
+bool ReadCollectionHeader(TStream& aStream, TCollectionHeader& aHeader) {
+  aHeader = TCollectionHeader{};
+  aHeader.Start = aStream.Position();
+  const uint32_t tag = ReadUInt32BE(aStream);
+  const uint32_t version = ReadUInt32BE(aStream);
+  const uint32_t count = ReadUInt32BE(aStream);
+  if (tag != kCollectionTag || !IsCollectionVersion(version)) return false;
+  aHeader.Version = version;
+  aHeader.Count = count;
+  if (4 * int64_t{aHeader.Count} > aStream.Remaining())
+    throw EReadException(
+        SafeFormat("The collection claims %u members, more than its file can hold.", {aHeader.Count}));
+  return true;
+}
+
+uint32_t ReadCollectionMemberOffset(TStream& aStream, const TCollectionHeader& aHeader, uint32_t aIndex) {
+  aStream.SetPosition(aHeader.Start + 12 + 4 * int64_t{aIndex});
+  const uint32_t offset = ReadUInt32BE(aStream);
+  // The member's offset table (12 bytes), then its table records.
+  const int64_t size = aStream.Size();
+  bool inside = offset >= aHeader.OffsetsEnd() && int64_t{offset} + 12 <= size;
+  if (inside) {
+    aStream.SetPosition(int64_t{offset} + 4);
+    inside = int64_t{offset} + 12 + 16 * int64_t{ReadUInt16BE(aStream)} <= size;
+  }
+  if (!inside) throw EReadException(SafeFormat("Collection member %u lies outside the file.", {aIndex}));
+  return offset;
+}
 
 // ---- one face ------------------------------------------------------------
 
@@ -184,21 +217,18 @@ bool TTrueTypeCollection::IsValidTrueTypeCollection(const std::string& aFilename
   try {
     if (!platform::FileExists(aFilename)) return false;
     TFileStream file(aFilename, TFileMode::fmOpenRead);
-    const int64_t size = file.Size();
-    if (size < 200) return false;
-    if (ReadUInt32BE(file) != kCollectionTag) return false;
-    if (!IsCollectionVersion(ReadUInt32BE(file))) return false;
-    aNumFonts = ReadUInt32BE(file);
-    if (int64_t(aNumFonts) * 4 > file.Remaining()) return false;
-    std::vector<uint8_t> offsets(size_t(aNumFonts) * 4);
-    file.ReadBuffer(offsets.data(), static_cast<int64_t>(offsets.size()));
-    bool valid = true;
-    for (size_t i = 0; i < aNumFonts; ++i) {
-      const uint32_t offset = (uint32_t(offsets[4 * i]) << 24) | (uint32_t(offsets[4 * i + 1]) << 16) |
-                              (uint32_t(offsets[4 * i + 2]) << 8) | offsets[4 * i + 3];
-      if (int64_t(offset) > size) valid = false;
+    if (file.Size() < 200) return false;
+    TCollectionHeader header;
+    bool collection = false;
+    try {
+      collection = ReadCollectionHeader(file, header) && header.Count > 0;
+    } catch (const EReadException&) {
+      // The count read is told even when its offsets do not fit.
     }
-    return valid;
+    aNumFonts = header.Count;
+    if (!collection) return false;
+    for (uint32_t i = 0; i < header.Count; ++i) ReadCollectionMemberOffset(file, header, i);
+    return true;
   } catch (...) {
     return false;
   }
@@ -208,13 +238,14 @@ std::vector<uint32_t> TTrueTypeCollection::ReadFaceOffsets(TStream& aFont) {
   std::vector<uint32_t> offsets;
   aFont.SetPosition(0);
   if (aFont.Size() < 12) return offsets;
-  if (ReadUInt32BE(aFont) != kCollectionTag) return offsets;
-  if (!IsCollectionVersion(ReadUInt32BE(aFont))) return offsets;
-  const uint32_t numFonts = ReadUInt32BE(aFont);
-  if (numFonts == 0) return offsets;
-  if (int64_t(numFonts) * 4 > aFont.Remaining()) RaiseFontException(kNotValid);
-  offsets.resize(numFonts);
-  for (uint32_t& offset : offsets) offset = ReadUInt32BE(aFont);
+  TCollectionHeader header;
+  try {
+    if (!ReadCollectionHeader(aFont, header)) return offsets;
+    offsets.resize(header.Count);
+    for (uint32_t i = 0; i < header.Count; ++i) offsets[i] = ReadCollectionMemberOffset(aFont, header, i);
+  } catch (const EReadException&) {
+    RaiseFontException(kNotValid);
+  }
   return offsets;
 }
 

@@ -29,6 +29,33 @@ class TTableHead;
 class TTableName;
 class TTableOS_2;
 
+// The header of a collection: its version and the count of members it
+// claims, read by ReadCollectionHeader at Start, the position of its tag.
+struct TCollectionHeader {
+  int64_t Start = 0;
+  uint32_t Version = 0;
+  uint32_t Count = 0;
+  // Where the member offsets end (the first byte a member may start at).
+  int64_t OffsetsEnd() const { return Start + 12 + 4 * int64_t{Count}; }
+};
+
+// Reads the header at the stream's position. False when the stream holds
+// no collection there: a tag other than `ttcf` or a version other than 1.0
+// or 2.0 (a count of 0 is read and returned as it is). Raises
+// EReadException when the stream ends within the 12 bytes of the header,
+// and "The collection claims <n> members, more than its file can hold."
+// when the member offsets do not fit in the stream, so that nothing is
+// allocated or looped over for members the file cannot hold. aHeader holds
+// the version and count of a collection, also when it raises.
+bool ReadCollectionHeader(TStream& aStream, TCollectionHeader& aHeader);
+
+// The offset of member aIndex (below aHeader.Count), from the start of the
+// stream, once the member is checked against the stream: its offset lies
+// past the member offsets, and its offset table and table records lie
+// inside the stream. Raises EReadException "Collection member <i> lies
+// outside the file." otherwise. Moves the stream's position.
+uint32_t ReadCollectionMemberOffset(TStream& aStream, const TCollectionHeader& aHeader, uint32_t aIndex);
+
 class TTrueTypeCollectionFont : public TObjectEx {
 public:
   TTrueTypeCollectionFont();
@@ -85,9 +112,9 @@ public:
   TTrueTypeCollection() = default;
 
   // True when the file exists, holds at least 200 bytes, begins with
-  // `ttcf` and version 1.0 or 2.0, and all its face offsets lie inside the
-  // file. aNumFonts is the face count read (0 when none was read). Never
-  // raises.
+  // `ttcf` and version 1.0 or 2.0, claims at least one face, and every face
+  // passes ReadCollectionMemberOffset. aNumFonts is the face count read (0
+  // when none was read). Never raises.
   static bool IsValidTrueTypeCollection(const std::string& aFilename, uint32_t& aNumFonts);
 
   // Fills the face list from the collection (cleared first; left empty for

@@ -456,6 +456,8 @@ TEST_F(FontOpen, DamagedOrForeignCollectionsGiveTheirMessages) {
       {"cut.ttc", CollectionHeader("ttcf", 0x10000, 300, {28}), 0, "%s cannot be identified as a font collection file."},
       {"offset.ttc", CollectionHeader("ttcf", 0x10000, 1, {1u << 30}) + body, 0,
        "%s cannot be identified as a font collection file."},
+      {"inside.ttc", CollectionHeader("ttcf", 0x10000, 2, {20, 4}) + body, 1,
+       "%s cannot be identified as a font collection file."},
       {"short.ttc", "ttcf", 0, "%s cannot be identified as a font collection file."},
   };
   for (const auto& c : cases) {

@@ -284,9 +284,13 @@ TEST_F(FeatureBuilderAnchors, SecondRunRefillsInPlace) {
   ASSERT_NE(rebuilt, nullptr);
   EXPECT_EQ(set.Lookups().IndexOf(rebuilt), 0);
   int32_t features = 0;
+  // The old lookup is gone: every lookup a feature lists is one of the set
+  // (the old pointer itself is not compared: the new lookup may be made
+  // where the freed one was).
   for (TOpenTypeFeature* feature : set.Features()) {
     if (feature->Lookups().Contains(rebuilt)) ++features;
-    EXPECT_EQ(feature->Lookups().IndexOf(mkmk), -1) << "the old lookup is gone";
+    for (TAbstractFeatureSetLookup* lookup : feature->Lookups())
+      EXPECT_GE(set.Lookups().IndexOf(lookup), 0) << "a feature lists a lookup the set no longer holds";
   }
   EXPECT_EQ(features, 2);
   EXPECT_EQ(LookupSummary().size(), lookups.size());

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "fontdata/single_precision.h"
+
 namespace vc {
 namespace {
 
@@ -30,6 +32,26 @@ TEST(GeometryRounding, RoundsIntoInt16AtTheEnds) {
     EXPECT_EQ(rounded >= -32768 && rounded <= 32767, c.inside) << c.in;
     EXPECT_EQ(RoundsIntoInt16(c.in), c.inside) << c.in;
   }
+}
+
+// Two neighbouring doubles narrowed at once, the form an optimiser may
+// pack into one vector conversion there and back.
+struct TPair {
+  double First, Second;
+};
+[[gnu::noinline]] TPair NarrowedPair(const TPair& aPair) {
+  return {ThroughSingle(aPair.First), ThroughSingle(aPair.Second)};
+}
+
+TEST(GeometryRounding, ThroughSingleRoundsEachOfTwoNeighbours) {
+  struct Case { double in, out; };
+  for (const Case& c : {Case{0.3, 0x1.333334p-2}, {512.3, 0x1.002666p+9}, {-0.7, -0x1.666666p-1}, {1.5, 1.5},
+                        {1e39, INFINITY}, {-1e39, -INFINITY}}) {
+    const TPair narrowed = NarrowedPair({c.in, -c.in});
+    EXPECT_EQ(narrowed.First, c.out) << c.in;
+    EXPECT_EQ(narrowed.Second, -c.out) << c.in;
+  }
+  EXPECT_TRUE(std::isnan(NarrowedPair({NAN, 0}).First));
 }
 
 TEST(GeometryRounding, MulDivAndCompare) {

@@ -54,6 +54,11 @@ TEST(TrueTypeCollection, HeaderTest) {
       {"version 3", CollectionHeader(0x00030000, {20}, 200), false, 0},
       {"second face past the end", CollectionHeader(0x00010000, {20, 5000}, 200), false, 2},
       {"face count past the end", CollectionHeader(0x00010000, {20}, 200), false, 0x40000000},
+      {"no faces", CollectionHeader(0x00010000, {}, 200), false, 0},
+      {"a face inside the header", CollectionHeader(0x00010000, {20, 16}, 200), false, 2},
+      {"a face's offset table cut by the end", CollectionHeader(0x00010000, {20, 189}, 200), false, 2},
+      // Offsets of zero: as many faces as fill the rest of the file.
+      {"a quarter of the file in faces", CollectionHeader(0x00010000, std::vector<uint32_t>(47), 200), false, 47},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = c.Bytes;
@@ -69,6 +74,47 @@ TEST(TrueTypeCollection, HeaderTest) {
   EXPECT_TRUE(TTrueTypeCollection::IsValidTrueTypeCollection(MadeCollection(), n));
   EXPECT_EQ(n, 3u);
   EXPECT_FALSE(TTrueTypeCollection::IsValidTrueTypeCollection("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", n));
+}
+
+// The checks every reader of a collection makes before it allocates or
+// loops per member: the claimed count against the offsets the file holds,
+// each member's offset table and table records against the file.
+TEST(TrueTypeCollection, MemberClaimsAreCheckedAgainstTheFile) {
+  std::vector<uint8_t> tables = CollectionHeader(0x00020000, {24, 40}, 100);
+  tables[24 + 5] = 4;  // member 0: four table records, 24 + 12 + 64 = 100 bytes
+  std::vector<uint8_t> overlong = tables;
+  overlong[24 + 5] = 5;
+  std::vector<uint8_t> huge = CollectionHeader(0x00010000, {}, 100);
+  Put32(huge, 8, 23);  // 23 offsets are 92 bytes: the 88 after the header hold 22
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    uint32_t Member;
+    std::string Outcome;  // the offset, or the message raised
+  };
+  const std::vector<Case> cases = {
+      {"the last byte of the table records at the end", tables, 0, "24"},
+      {"a member with no tables", tables, 1, "40"},
+      {"table records past the end", overlong, 0, "Collection member 0 lies outside the file."},
+      {"more offsets than the file holds", huge, 0, "The collection claims 23 members, more than its file can hold."},
+      {"a member inside the offsets", CollectionHeader(0x00010000, {20, 12}, 100), 1,
+       "Collection member 1 lies outside the file."},
+      {"a member's offset table cut by the end", CollectionHeader(0x00010000, {89}, 100), 0,
+       "Collection member 0 lies outside the file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBytesStream s(c.Bytes);
+    std::string outcome;
+    try {
+      TCollectionHeader header;
+      ASSERT_TRUE(ReadCollectionHeader(s, header));
+      outcome = std::to_string(ReadCollectionMemberOffset(s, header, c.Member));
+    } catch (const EReadException& e) {
+      outcome = e.what();
+    }
+    EXPECT_EQ(outcome, c.Outcome);
+  }
 }
 
 class CollectionFaces : public ::testing::TestWithParam<bool> {};
@@ -159,6 +205,7 @@ TEST(TrueTypeCollection, DamagedCollectionsRaise) {
   const std::vector<Case> cases = {
       {"face count past the end", [](auto& b) { Put32(b, 8, 0x7FFFFFFF); }},
       {"face offset past the end", [](auto& b) { Put32(b, 16, uint32_t(b.size()) + 10); }},
+      {"face offset inside the header", [](auto& b) { Put32(b, 16, 0); }},
       {"table past the end", [](auto& b) { Put32(b, Get32(b, 12) + 12 + 8, uint32_t(b.size()) - 4); }},
       {"directory past the end",
        [](auto& b) {
