@@ -949,12 +949,19 @@ bool TContextRule::ApplyToRun(const TAbstractContextBaseLookupSub& aSub, TScript
 
 // ---- the rules' quick test
 
-struct TContextMatchIndex::TTable {
-  uint64_t ClassEpoch = 0;
-  uint64_t ListEpoch = 0;
+struct TContextMatchIndex::TTable : TEditStamp {
   const TFontContainer* Font = nullptr;
   uint64_t IndexEpoch = 0;
-  int32_t RuleCount = -1;
+  // Watched before the rules are read: an edit while building makes the
+  // table stale at once.
+  void Watch(const TKey& aKey) {
+    TEditStamp::Watch(aKey.RuleCount);
+    Font = aKey.Font;
+    IndexEpoch = aKey.IndexEpoch;
+  }
+  bool Fresh(const TKey& aKey) const {
+    return TEditStamp::Fresh(aKey.RuleCount) && Font == aKey.Font && IndexEpoch == aKey.IndexEpoch;
+  }
   struct TRule {
     int32_t Back = 0;
     int32_t Input = 0;
@@ -983,38 +990,17 @@ TContextMatchIndex::TContextMatchIndex() = default;
 TContextMatchIndex::TContextMatchIndex(const TContextMatchIndex&) {}
 TContextMatchIndex::~TContextMatchIndex() = default;
 
-namespace {
-
-bool Fresh(const TContextMatchIndex::TTable* aTable, const TAbstractContextBaseLookupSub& aSub,
-           const TFontContainer* aFont) {
-  return aTable && aTable->RuleCount == aSub.Rules().Count() && aTable->ListEpoch == TFeatureSetEdits::Epoch() &&
-         aTable->ClassEpoch == TGlyphClass::EditEpoch() && aTable->Font == aFont &&
-         aTable->IndexEpoch == aFont->IndexEpoch();
-}
-
-}  // namespace
-
 const TContextMatchIndex::TTable* TContextMatchIndex::Current(const TAbstractContextBaseLookupSub& aSub) const {
   const TFontContainer* font = aSub.FeatureSet() ? aSub.FeatureSet()->FontContainer() : nullptr;
   if (!font || font->DirtyGlyphIndexes()) return nullptr;
-  if (const TTable* table = fCurrent.load(std::memory_order_acquire); Fresh(table, aSub, font)) return table;
-  return Build(aSub);
+  const TKey key{aSub.Rules().Count(), font, font->IndexEpoch()};
+  return &fTables.Current(key, [&](TTable& aTable) { Fill(aTable, aSub); });
 }
 
-const TContextMatchIndex::TTable* TContextMatchIndex::Build(const TAbstractContextBaseLookupSub& aSub) const {
-  const std::lock_guard<std::mutex> lock(fBuild);
-  const TFontContainer* font = aSub.FeatureSet()->FontContainer();
-  // Another thread may have built it meanwhile.
-  if (const TTable* table = fCurrent.load(std::memory_order_acquire); Fresh(table, aSub, font)) return table;
-  auto table = std::make_unique<TTable>();
-  // Watched before the rules are read: an edit while building makes the
-  // table stale at once.
-  table->ListEpoch = TFeatureSetEdits::Watch();
-  table->ClassEpoch = TGlyphClass::WatchEdits();
-  table->Font = font;
-  table->IndexEpoch = font->IndexEpoch();
+void TContextMatchIndex::Fill(TTable& aTable, const TAbstractContextBaseLookupSub& aSub) {
+  TTable* table = &aTable;
+  const TFontContainer* font = aTable.Font;
   const TContextRuleList& rules = aSub.Rules();
-  table->RuleCount = rules.Count();
   const std::vector<TGlyphContainer*>& glyphs = font->List();
   std::unordered_map<const TGlyphClass*, uint32_t> setOf;
   const auto slotOf = [&](const TGlyphClass* aClass) -> uint32_t {
@@ -1047,10 +1033,6 @@ const TContextMatchIndex::TTable* TContextMatchIndex::Build(const TAbstractConte
     for (const TGlyphClassReferenceList* list : {&rule->Input(), &rule->BackTrack(), &rule->LookAhead()})
       for (int32_t k = 0; k < list->Count(); ++k) table->Slots.push_back(slotOf(list->Get(k)));
   }
-  fRetired = std::move(fOwned);
-  fOwned = std::move(table);
-  fCurrent.store(fOwned.get(), std::memory_order_release);
-  return fOwned.get();
 }
 
 bool TContextMatchIndex::MayMatch(const TTable& aTable, int32_t aRule, const TScriptSegment& aSegment, int32_t aIndex,

@@ -348,13 +348,18 @@ public:
   static bool MayMatch(const TTable& aTable, int32_t aRule, const TScriptSegment& aSegment, int32_t aIndex,
                        uint16_t aFlags, const TGlyphClass* aFilter);
 
-private:
-  const TTable* Build(const TAbstractContextBaseLookupSub& aSub) const;
+  // What a table stands for beside the edit epochs: the subtable's rule
+  // count and the font's glyph indexes.
+  struct TKey {
+    int32_t RuleCount = -1;
+    const TFontContainer* Font = nullptr;
+    uint64_t IndexEpoch = 0;
+  };
 
-  mutable std::atomic<const TTable*> fCurrent{nullptr};
-  mutable std::unique_ptr<TTable> fOwned;
-  mutable std::unique_ptr<TTable> fRetired;
-  mutable std::mutex fBuild;
+private:
+  static void Fill(TTable& aTable, const TAbstractContextBaseLookupSub& aSub);
+
+  TStampedTable<TTable, TKey> fTables;
 };
 
 // ---- the subtable base ------------------------------------------------------------------

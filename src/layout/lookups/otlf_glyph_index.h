@@ -45,33 +45,36 @@ struct TEditStamp {
   bool Fresh(int32_t aCount) const;
 };
 
-// A table (a TEditStamp) built on first use and built again once an edit
-// made it stale. Shaping threads may share it: one builds while the others
-// wait, and the table that was current before stays alive for a reader that
-// still holds it. A copy starts empty: it belongs to another owner.
-template <class TTable>
+// A table built on first use and built again once an edit made it stale:
+// TTable::Watch(key) notes what it is built at before it is filled,
+// TTable::Fresh(key) says whether it still stands for the key (TEditStamp
+// with a rule or subtable count as the key). Shaping threads may share it:
+// one builds while the others wait, and the table that was current before
+// stays alive for a reader that still holds it. A copy starts empty: it
+// belongs to another owner.
+template <class TTable, class TKey = int32_t>
 class TStampedTable {
 public:
   TStampedTable() = default;
   TStampedTable(const TStampedTable&) {}
   TStampedTable& operator=(const TStampedTable&) { return *this; }
 
-  // The table for aCount as it stands now; aFill(table) fills a new one.
+  // The table for aKey as it stands now; aFill(table) fills a new one.
   template <class TFill>
-  const TTable& Current(int32_t aCount, const TFill& aFill) const {
+  const TTable& Current(const TKey& aKey, const TFill& aFill) const {
     const TTable* table = fCurrent.load(std::memory_order_acquire);
-    if (table && table->Fresh(aCount)) return *table;
-    return Build(aCount, std::function<void(TTable&)>(aFill));
+    if (table && table->Fresh(aKey)) return *table;
+    return Build(aKey, std::function<void(TTable&)>(aFill));
   }
   // How many tables of this kind have been built.
   static uint64_t BuildCount() { return sBuilds.load(std::memory_order_relaxed); }
 
 private:
-  const TTable& Build(int32_t aCount, const std::function<void(TTable&)>& aFill) const {
+  const TTable& Build(const TKey& aKey, const std::function<void(TTable&)>& aFill) const {
     const std::lock_guard<std::mutex> lock(fBuild);
-    if (const TTable* table = fCurrent.load(std::memory_order_acquire); table && table->Fresh(aCount)) return *table;
+    if (const TTable* table = fCurrent.load(std::memory_order_acquire); table && table->Fresh(aKey)) return *table;
     auto table = std::make_unique<TTable>();
-    table->Watch(aCount);
+    table->Watch(aKey);
     aFill(*table);
     sBuilds.fetch_add(1, std::memory_order_relaxed);
     fRetired = std::move(fOwned);
