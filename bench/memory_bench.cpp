@@ -15,8 +15,8 @@
 // (bench/peers/fontforge_open.py, when its Python module is installed),
 // both measured by /usr/bin/time.
 // Figures in MB (10^6 bytes); run once (each step is a process's history).
-// With VC_MEMORY_BENCH_FACE_ONLY set, only face 0 is opened, then closed
-// (for heaptrack).
+// With VC_MEMORY_BENCH_FACE_ONLY set, only face 0 is opened (for heaptrack),
+// then closed.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -154,11 +154,13 @@ void BM_MemoryThroughSession(benchmark::State& state) {
     double t = vc::bench::WallSeconds();
     w.Open(kCJK, 0);
     const vc::TMemoryUse face = step("CJK face 0 open", vc::bench::WallSeconds() - t);
-    // VC_MEMORY_BENCH_FACE_ONLY: the face's open alone, for a heap profiler.
+    // VC_MEMORY_BENCH_FACE_ONLY: the face's open alone (for a heap
+    // profiler), then its close.
     if (std::getenv("VC_MEMORY_BENCH_FACE_ONLY")) {
       state.counters["face_rss_MB"] = MB(face.ResidentBytes);
+      t = vc::bench::WallSeconds();
       w.CloseAll();
-      step("face 0 closed", 0);
+      step("Close All", vc::bench::WallSeconds() - t);
       continue;
     }
     t = vc::bench::WallSeconds();

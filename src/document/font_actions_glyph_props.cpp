@@ -18,7 +18,7 @@ void SaveGlyphTags(TGlyphContainer& aGlyph, TStream& aStream) {
 }
 
 void LoadGlyphTags(TGlyphContainer& aGlyph, TStream& aStream) {
-  aGlyph.TagObject().LoadFromStream(aStream);
+  aGlyph.LoadTagFromStream(aStream);
   TGlyphLayers& layers = *aGlyph.Layers();
   for (int32_t i = 0; i < layers.Count(); ++i) layers[i]->LoadTagFromStream(aStream);
   aGlyph.TagPropertyChanged();
@@ -57,7 +57,7 @@ bool TActionTagChange::PerformGlyph(TGlyphContainer& aGlyph, TStream& aStream) {
   if (Target() == TSelectionTarget::stAllLayers) {
     for (int32_t i = 0; i < layers.Count(); ++i) layers[i]->AssignTag(*fTagObject);
   } else {
-    aGlyph.TagObject().Assign(*fTagObject);
+    aGlyph.AssignTag(*fTagObject);
     if (fTagObject->TagType() == TTagType::ttNone)
       for (int32_t i = 0; i < layers.Count(); ++i)
         if (layers[i]->LayerKind() == TGlyphLayerKind::glkMaster) layers[i]->AssignTag(*fTagObject);

@@ -279,18 +279,17 @@ void TTrueTypeFontManager::LoadFontFromFile(const std::string& aFileName, TActio
       break;
     case TFontSourceKind::fskUFO: ImportFontFromUfo(source.Path, aStatus); break;
     case TFontSourceKind::fskSfnt: {
-      TMemoryStream stream;
-      stream.LoadFromFile(source.Path);
-      stream.SetPosition(0);
+      // Read from the file as the import needs it (each table once, into
+      // memory of its own), not held whole through the import; a file
+      // changed meanwhile reads as a damaged font.
+      TFileStream stream(source.Path, TFileMode::fmOpenRead);
       LoadFontFromStreamEx(stream, aStatus);
       break;
     }
     case TFontSourceKind::fskCollection: {
       // The sfnt reader cannot read a collection header: the first member
       // is opened, as the collection entry point would.
-      TMemoryStream stream;
-      stream.LoadFromFile(source.Path);
-      stream.SetPosition(0);
+      TFileStream stream(source.Path, TFileMode::fmOpenRead);
       LoadFontFromCollectionStream(stream, 0, aStatus);
       if (aStatus.fResult == TActionResult::arInit)
         aStatus.Error(SafeFormat("Failed to load font %d from collection %s.", {0, AbsolutePath(source.Path)}));
@@ -327,9 +326,8 @@ void TTrueTypeFontManager::LoadFontFromCollection(const std::string& aFileName, 
                                                   TActionStatus& aStatus) {
   const TReturnFreeMemoryAtEnd returnFreeMemory;
   try {
-    TMemoryStream stream;
-    stream.LoadFromFile(aFileName);
-    stream.SetPosition(0);
+    // Read from the file as the import needs it (see LoadFontFromFile).
+    TFileStream stream(aFileName, TFileMode::fmOpenRead);
     LoadFontFromCollectionStream(stream, aIndex, aStatus);
     if (aStatus.fResult == TActionResult::arInit) {
       aStatus.Error(SafeFormat("Failed to load font %d from collection %s.", {aIndex, AbsolutePath(aFileName)}));

@@ -173,6 +173,21 @@ void TTagObject::Assign(const TTagObject& aSource) {
   DoChange();
 }
 
+void TTagObject::LoadOnFirstUse(TStream& aStream, TTagObject* aTag, const std::function<TTagObject&()>& aMake) {
+  if (aTag) {
+    aTag->LoadFromStream(aStream);
+    return;
+  }
+  TTagObject read(nullptr);
+  read.LoadFromStream(aStream);
+  if (read.IsUntagged()) return;
+  // Loaded again into the new tag, so that it sees the same changes.
+  TMemoryStream record;
+  read.SaveToStream(record);
+  record.SetPosition(0);
+  aMake().LoadFromStream(record);
+}
+
 bool TTagObject::EqualsEx(const TTagObject& aTagObject) const {
   if (fTagType == TTagType::ttNone && aTagObject.fTagType == TTagType::ttNone) return true;
   return fTagType == TTagType::ttIndex && aTagObject.fTagType == TTagType::ttIndex &&

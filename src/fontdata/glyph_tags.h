@@ -96,6 +96,12 @@ public:
   int TagIndex() const;
   void SetTagIndex(int aIndex);
   bool Available() const { return fTagType != TTagType::ttNone && TagColor() != 0; }
+  // No type and no data: the state of a tag that was never set.
+  bool IsUntagged() const { return fTagType == TTagType::ttNone && fTagData == 0; }
+  // Reads a tag record into aTag, or, where there is no tag yet (null),
+  // into the one aMake makes, made only when the record is not untagged:
+  // the same values and change reports as a tag that existed before.
+  static void LoadOnFirstUse(TStream& aStream, TTagObject* aTag, const std::function<TTagObject&()>& aMake);
 
   void Assign(const TTagObject& aSource);
   bool EqualsEx(const TTagObject& aTagObject) const;

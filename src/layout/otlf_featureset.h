@@ -51,6 +51,7 @@ class TOpenTypeFeatureVariationList;
 class TFeatureParams;
 class TFontMaster;
 class TGlyphNameData;
+class TGlyphNameRequests;
 
 class TOpenTypeFeatureSet : public TObjectEx {
   VC_EXCEPTION_CLASS(EFeatureSetException)
@@ -404,6 +405,9 @@ public:
   bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData);
   // The same for many glyphs in one pass over the lookups.
   void GetSuggestedGlyphNameInfo(const std::vector<TGlyphNameData*>& aData);
+  // The same pass for the glyphs of aRequests, whose data may be made on
+  // their first claim; the caller sorts the data (SortByPreferredPrefix).
+  void GetSuggestedGlyphNameInfo(TGlyphNameRequests& aRequests);
 
   // ---- project and undo streams (otlf_featureset_streams.cpp) ------------
   //

@@ -260,6 +260,14 @@ bool TOpenTypeFeatureSet::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
 }
 
 void TOpenTypeFeatureSet::GetSuggestedGlyphNameInfo(const std::vector<TGlyphNameData*>& aData) {
+  TGlyphNameRequests requests;
+  requests.Reserve(aData.size());
+  for (TGlyphNameData* data : aData) requests.Add(*data);
+  GetSuggestedGlyphNameInfo(requests);
+  for (TGlyphNameData* data : aData) data->SortByPreferredPrefix();
+}
+
+void TOpenTypeFeatureSet::GetSuggestedGlyphNameInfo(TGlyphNameRequests& aRequests) {
   // The tags of the features reaching each lookup, in feature order: the
   // suffix of a glyph folds them in for every lookup producing it.
   // Folding is a choice of the best ranked tag, the earliest among equals,
@@ -273,23 +281,19 @@ void TOpenTypeFeatureSet::GetSuggestedGlyphNameInfo(const std::vector<TGlyphName
       if (lookup->RefCount() > 0) FoldSuffixTag(tags[lookup], tag);
   }
 
-  TGlyphNameRequests requests;
   std::unordered_map<const TGlyphNameData*, std::string> suffixes;
-  requests.Reserve(aData.size());
-  for (TGlyphNameData* data : aData) requests.Add(*data);
   int64_t index = 0;
   for (TAbstractFeatureSetLookup* lookup : *fLookups) {
-    requests.BeginLookup(index++);
-    lookup->CollectSuggestedGlyphNameInfo(requests);
-    if (requests.Touched().empty()) continue;
+    aRequests.BeginLookup(index++);
+    lookup->CollectSuggestedGlyphNameInfo(aRequests);
+    if (aRequests.Touched().empty()) continue;
     const auto reaching = tags.find(lookup);
-    for (TGlyphNameData* data : requests.Touched()) {
+    for (TGlyphNameData* data : aRequests.Touched()) {
       std::string& suffix = suffixes[data];
       if (reaching != tags.end()) FoldSuffixTag(suffix, reaching->second);
       data->SetSuffix(suffix);
     }
   }
-  for (TGlyphNameData* data : aData) data->SortByPreferredPrefix();
 }
 
 // ---- feature variations ----------------------------------------------------------------

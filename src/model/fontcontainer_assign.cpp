@@ -46,7 +46,7 @@ void TGlyphContainer::AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScrat
   fLastChange = aSource.fLastChange;
   SetName(aSource.Name());
   fTexts.Set(kTextNote, aSource.fTexts[kTextNote]);
-  fTagObject->Assign(*aSource.fTagObject);
+  AssignTag(aSource.TagObject());
   fOTType = aSource.fOTType;
   fOTTypeCalc = aSource.fOTTypeCalc;
   fLigaCompCount = aSource.fLigaCompCount;

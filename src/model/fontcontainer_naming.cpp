@@ -2,6 +2,7 @@
 // from code points and the layout, unique and valid names, and the case
 // analysis of a name.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -161,21 +162,29 @@ void TFontContainer::AutoNameGlyphs() {
     names.ProcessSmartOnes();
     for (int32_t i = 0; i < count; ++i) names.SetNewAsOriginal(i);
 
-    // The glyphs still unnamed, each with the substitutions producing it.
+    // The glyphs still unnamed; those that substitutions produce get the
+    // data of these substitutions, made when the layout first names one.
     struct TPending {
       int32_t Index;
       std::unique_ptr<TGlyphNameData> Data;
     };
     std::vector<TPending> pending;
-    std::vector<TGlyphNameData*> requests;
-    for (int32_t i = 0; i < count; ++i) {
-      if (!fItems[static_cast<size_t>(i)]->Name().empty()) continue;
-      auto data = std::make_unique<TGlyphNameData>(names);
-      data->Glyph = fItems[static_cast<size_t>(i)];
-      requests.push_back(data.get());
-      pending.push_back({i, std::move(data)});
+    std::vector<int32_t> unnamed;
+    {
+      TGlyphNameRequests requests([&](TGlyphContainer& aGlyph, int32_t aIndex) -> TGlyphNameData& {
+        auto data = std::make_unique<TGlyphNameData>(names);
+        data->Glyph = &aGlyph;
+        pending.push_back({aIndex, std::move(data)});
+        return *pending.back().Data;
+      });
+      for (int32_t i = 0; i < count; ++i)
+        if (fItems[static_cast<size_t>(i)]->Name().empty()) unnamed.push_back(i);
+      requests.Reserve(unnamed.size());
+      for (int32_t i : unnamed) requests.AddUnmade(*fItems[static_cast<size_t>(i)], i);
+      fFeatureSet->GetSuggestedGlyphNameInfo(requests);
     }
-    fFeatureSet->GetSuggestedGlyphNameInfo(requests);
+    std::sort(pending.begin(), pending.end(), [](const TPending& a, const TPending& b) { return a.Index < b.Index; });
+    for (TPending& p : pending) p.Data->SortByPreferredPrefix();
 
     // The glyphs that may still take a suggestion, in glyph order: those
     // with substitutions producing them, until one was taken (a glyph that
@@ -224,11 +233,8 @@ void TFontContainer::AutoNameGlyphs() {
       dropSettled();
     }
 
-    for (TPending& p : pending) {
-      if (!p.Data->Glyph->Name().empty()) continue;
-      p.Data->ReboundStatus = TReboundStatus::rsRebound;
-      names.SetNewName(p.Index, names.Items(p.Index).OriginalName());
-    }
+    for (int32_t i : unnamed)
+      if (fItems[static_cast<size_t>(i)]->Name().empty()) names.SetNewName(i, names.Items(i).OriginalName());
   } catch (...) {
     EndUpdate();
     throw;

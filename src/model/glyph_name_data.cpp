@@ -52,8 +52,8 @@ TPosition PositionOf(const std::string& aName, bool aFirst) {
 // ---------------------------------------------------------------- TNewName
 
 TNewName::TNewName(TNewNames& aParent, TGlyphContainer& aGlyph)
-    : fParent(&aParent), fGlyph(&aGlyph), fOriginalName(aGlyph.Name()) {
-  fOriginal.FromGlyphName(fOriginalName);
+    : fParent(&aParent), fGlyph(&aGlyph) {
+  fOriginal.FromGlyphName(aGlyph.Name());
 }
 
 const std::string& TNewName::NewName() const { return fGlyph->Name(); }
@@ -277,6 +277,12 @@ const TOpenTypeScript& TOpenTypeScripts::Items(int32_t aIndex) const { return It
 
 void TGlyphNameRequests::Add(TGlyphNameData& aData) { fEntries[aData.Glyph].Data = &aData; }
 
+void TGlyphNameRequests::AddUnmade(TGlyphContainer& aGlyph, int32_t aIndex) {
+  TEntry& entry = fEntries[&aGlyph];
+  entry.Data = nullptr;
+  entry.Index = aIndex;
+}
+
 void TGlyphNameRequests::BeginLookup(int64_t aLookup) {
   fLookup = aLookup;
   ++fSubTable;
@@ -292,6 +298,7 @@ TGlyphNameData* TGlyphNameRequests::Claim(const TGlyphContainer* aGlyph) {
   } else {
     entry.Lookup = fLookup;
     entry.SubTable = fSubTable;
+    if (!entry.Data) entry.Data = &fMake(*const_cast<TGlyphContainer*>(aGlyph), entry.Index);
     fTouched.push_back(entry.Data);
   }
   return entry.Data;

@@ -9,6 +9,7 @@
 // script.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,7 +31,7 @@ public:
   TNewName(TNewNames& aParent, TGlyphContainer& aGlyph);
 
   TGlyphContainer& Glyph() const { return *fGlyph; }
-  const std::string& OriginalName() const { return fOriginalName; }
+  const std::string& OriginalName() const { return fOriginal.Name; }
   const TGlyphNameBaseSuffix& Original() const { return fOriginal; }
   // The glyph's current name.
   const std::string& NewName() const;
@@ -44,8 +45,7 @@ public:
 private:
   TNewNames* fParent;       // not owned
   TGlyphContainer* fGlyph;  // not owned
-  std::string fOriginalName;
-  TGlyphNameBaseSuffix fOriginal;
+  TGlyphNameBaseSuffix fOriginal;  // with the whole original name
 };
 
 // The glyphs of a naming run in glyph order, with the names given so far.
@@ -160,7 +160,15 @@ private:
 // the first subtable of a lookup that produces a glyph adds to its data).
 class TGlyphNameRequests {
 public:
+  // Makes the data of a glyph requested by AddUnmade on its first claim;
+  // aIndex is the number given with the request.
+  using TMakeData = std::function<TGlyphNameData&(TGlyphContainer& aGlyph, int32_t aIndex)>;
+  TGlyphNameRequests() = default;
+  explicit TGlyphNameRequests(TMakeData aMake) : fMake(std::move(aMake)) {}
   void Add(TGlyphNameData& aData);
+  // Requests aGlyph without data yet: a glyph no substitution produces
+  // never has any made (most glyphs of a large font).
+  void AddUnmade(TGlyphContainer& aGlyph, int32_t aIndex);
   // Room for aCount requests.
   void Reserve(size_t aCount) { fEntries.reserve(aCount); }
   // Starts lookup aLookup (any number unique per lookup) and forgets the
@@ -179,7 +187,9 @@ private:
     TGlyphNameData* Data = nullptr;
     int64_t Lookup = -1;
     int64_t SubTable = -1;
+    int32_t Index = -1;
   };
+  TMakeData fMake;
   std::unordered_map<const TGlyphContainer*, TEntry> fEntries;
   std::vector<TGlyphNameData*> fTouched;
   int64_t fLookup = -1;

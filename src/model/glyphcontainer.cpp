@@ -22,10 +22,8 @@ using GF = TGlyphContainerFlag;
 
 TGlyphContainer::TGlyphContainer(TFontContainer* aFontContainer, bool aTemp)
     : fLayers(std::make_unique<TGlyphLayers>(this)),
-      fFontContainer(aFontContainer),
-      fTagObject(std::make_unique<TTagObject>(aFontContainer ? &aFontContainer->Tags() : nullptr)) {
+      fFontContainer(aFontContainer) {
   if (fFontContainer) fStableId = fFontContainer->NewStableGlyphId();
-  fTagObject->OnChange = [this](TTagObject*) { TagPropertyChanged(); };
   fAnchorSelection.OnChange = [this] { AnchorSelectionChanged(); };
   // A change of the colour selection is a state of the colour layers.
   fColorSelection.OnChange = [this] { MakeExtras().ColorGlyphs.SelectionChanged(); };
@@ -43,6 +41,27 @@ TGlyphContainer::TGlyphExtras& TGlyphContainer::MakeExtrasNow() {
   return *fExtras;
 }
 
+TTagObject& TGlyphContainer::MakeTagObject() {
+  fTagObject = std::make_unique<TTagObject>(fFontContainer ? &fFontContainer->Tags() : nullptr);
+  fTagObject->OnChange = [this](TTagObject*) { TagPropertyChanged(); };
+  return *fTagObject;
+}
+
+const TTagObject& TGlyphContainer::TagObject() const {
+  static const TTagObject kUntagged(nullptr);
+  return fTagObject ? *fTagObject : kUntagged;
+}
+
+void TGlyphContainer::AssignTag(const TTagObject& aSource) {
+  // Assigning the untagged state to an untagged glyph changes nothing and
+  // reports nothing, with or without the tag made.
+  if (fTagObject || !aSource.IsUntagged()) EditTagObject().Assign(aSource);
+}
+
+void TGlyphContainer::LoadTagFromStream(TStream& aStream) {
+  TTagObject::LoadOnFirstUse(aStream, fTagObject.get(), [this]() -> TTagObject& { return MakeTagObject(); });
+}
+
 const TGlyphContainer::TGlyphExtras& TGlyphContainer::NoExtras() {
   static const TGlyphExtras none;
   return none;
@@ -52,6 +71,7 @@ TGlyphContainer::~TGlyphContainer() {
   CheckCondition(fCodepoints.IsEmpty(), "At this point fCodepoints should be empty!");
   fAnchorSelection.OnChange = nullptr;
   fColorSelection.OnChange = nullptr;
+  if (fTagObject) fTagObject->OnChange = nullptr;
   if (fExtras) {
     fExtras->ColorGlyphs.OnChange = nullptr;
     fExtras->ColorGlyphs.OnSelectionChange = nullptr;

@@ -64,7 +64,16 @@ public:
   TAnchorSelection& AnchorSelection() { return fAnchorSelection; }
   TCharacterSelection& CodePoints() { return fCodepoints; }
   const TCharacterSelection& CodePoints() const { return fCodepoints; }
-  TTagObject& TagObject() { return *fTagObject; }
+  // The glyph's tag, made on the first EditTagObject() (most glyphs never
+  // carry one): an untagged glyph reads a shared untagged tag.
+  const TTagObject& TagObject() const;
+  TTagObject& EditTagObject() { return fTagObject ? *fTagObject : MakeTagObject(); }
+  // EditTagObject().Assign(aSource), without making the tag for an
+  // untagged source.
+  void AssignTag(const TTagObject& aSource);
+  // TTagObject::LoadFromStream into the glyph's tag, made only for a
+  // record that is not untagged.
+  void LoadTagFromStream(TStream& aStream);
   // The SVG colour document, the reference images and the colour layers
   // are made on the first use that may change them (the Edit forms); a
   // glyph that never had them reads empty ones.
@@ -679,6 +688,7 @@ private:
   // Reads colour layers with aRead, into the extras only when there are some.
   void LoadColorLayers(const std::function<void(TColorGlyphs&)>& aRead);
   static const TGlyphExtras& NoExtras();
+  TTagObject& MakeTagObject();
 
   std::unique_ptr<TGlyphLayers> fLayers;
   TAnchorSelection fAnchorSelection;

@@ -101,7 +101,7 @@ void TGlyphContainer::SaveGlyphToStreamVL14(TStream& aStream) {
   WriteInt64(aStream, std::max<int64_t>(0, DateTimeToLongDateTime(fLastChange)));
   WriteWideStringBE(aStream, fName);
   WriteWideStringBE(aStream, fTexts[kTextNote]);
-  fTagObject->SaveToStream(aStream);
+  TagObject().SaveToStream(aStream);
   WriteWord(aStream, static_cast<uint16_t>(fOTType));
   if (fLigaCompCount < 0 || fLigaCompCount > 0xFFFF)
     throw EWriteException(Format("The ligature component count %d does not fit 16 bits", {fLigaCompCount}));
@@ -214,7 +214,7 @@ void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion
   fLastChange = LongDateTimeToDateTime(r.LastChange);
   fFontContainer->StoreGlyphName(this, r.Name);
   fTexts.Set(kTextNote, std::move(r.Note));
-  fTagObject->Assign(tag);
+  AssignTag(tag);
   SetOTType(static_cast<TGlyphOpenTypeType>(r.OTType));
   SetLigaCompCount(r.LigaCompCount);
   SetExportOptions(TGlyphExportOptions::FromBits(r.ExportOptions));
@@ -265,7 +265,7 @@ void TGlyphContainer::SaveGlyphDataToStream(TStream& aStream) {
   WriteUnicodeString(aStream, fName);
   offsets[1] = aStream.Position() - start;
   WriteUnicodeString(aStream, fTexts[kTextNote]);
-  fTagObject->SaveToStream(aStream);
+  TagObject().SaveToStream(aStream);
   if (fExportOptions.Bits() > 0xFFFF) throw EWriteException("The export options do not fit 16 bits");
   WriteWord(aStream, static_cast<int64_t>(fExportOptions.Bits()));
   offsets[2] = aStream.Position() - start;
@@ -345,11 +345,11 @@ void TGlyphContainer::LoadGlyphDataFromStream(TStream& aStream, TGlyphPropertyFl
       // The index is read against this font's tags: the glyph takes the
       // entry of the colour that index has here.
       if (font.Tags().ValidIndex(tag.TagIndex()))
-        fTagObject->SetTagIndex(font.Tags().ForceColor(font.Tags().TagColor(tag.TagIndex())));
-      else
+        EditTagObject().SetTagIndex(font.Tags().ForceColor(font.Tags().TagColor(tag.TagIndex())));
+      else if (fTagObject)
         fTagObject->SetTagType(TTagType::ttNone);
     } else {
-      fTagObject->Assign(tag);
+      AssignTag(tag);
     }
     SetExportOptions(TGlyphExportOptions::FromBits(exportOptions));
   }
@@ -620,10 +620,11 @@ void TGlyphContainer::LoadPropertiesFromStreamVL13(TStream& aStream, int32_t aVe
   TGlyphLayerMaster& layer = DefaultLayerVL13(*this);
   SetName(ReadTextBE(aStream));
   const int32_t tag = ReadInt32(aStream);
-  if (tag == 0)
-    fTagObject->SetTagType(TTagType::ttNone);
-  else
-    fTagObject->SetTagIndex(tag - 1);
+  if (tag == 0) {
+    if (fTagObject) fTagObject->SetTagType(TTagType::ttNone);
+  } else {
+    EditTagObject().SetTagIndex(tag - 1);
+  }
   if (aVersion > 1) {
     const int32_t otType = ReadInt32(aStream);
     if (otType < 0 || otType > static_cast<int32_t>(TGlyphOpenTypeType::gotAuto))

@@ -125,12 +125,6 @@ TTagObject& TBaseGlyphLayer::MakeTagObject() const {
   return *fTagObject;
 }
 
-namespace {
-
-bool IsUntagged(const TTagObject& aTag) { return aTag.TagType() == TTagType::ttNone && aTag.TagData() == 0; }
-
-}  // namespace
-
 void TBaseGlyphLayer::SaveTagToStream(TStream& aStream) const {
   if (fTagObject)
     fTagObject->SaveToStream(aStream);
@@ -139,22 +133,11 @@ void TBaseGlyphLayer::SaveTagToStream(TStream& aStream) const {
 }
 
 void TBaseGlyphLayer::LoadTagFromStream(TStream& aStream) {
-  if (fTagObject) {
-    fTagObject->LoadFromStream(aStream);
-    return;
-  }
-  TTagObject read(nullptr);
-  read.LoadFromStream(aStream);
-  if (IsUntagged(read)) return;
-  // Loaded again into the new tag, so that it sees the same changes.
-  TMemoryStream record;
-  read.SaveToStream(record);
-  record.SetPosition(0);
-  MakeTagObject().LoadFromStream(record);
+  TTagObject::LoadOnFirstUse(aStream, fTagObject.get(), [this]() -> TTagObject& { return MakeTagObject(); });
 }
 
 void TBaseGlyphLayer::AssignTag(const TTagObject& aSource) {
-  if (fTagObject || !IsUntagged(aSource)) TagObject().Assign(aSource);
+  if (fTagObject || !aSource.IsUntagged()) TagObject().Assign(aSource);
 }
 
 TOutlineIssues& TBaseGlyphLayer::MakeIssues() const {

@@ -210,19 +210,17 @@ void TOutlineElements::CopyAsReadFrom(const TOutlineElements& aSource) {
 
 // ---------------------------------------------------------------- outline
 
-bool TOutlineBase::IsEmptyRecord() const { return fElements->Count() == 0 && fInstructionStream.Bytes().empty(); }
+bool TOutlineBase::IsEmptyRecord() const { return fElements->Count() == 0 && SizeOfInstructions() == 0; }
 
 void TOutlineBase::CopyAsReadFrom(const TOutlineBase& aSource) {
   TOutlineElements elements(this);
   elements.CopyAsReadFrom(*aSource.fElements);
-  const std::vector<uint8_t> instructions = aSource.fInstructionStream.Bytes();
+  const std::vector<uint8_t> instructions = aSource.InstructionStream().Bytes();
   const THasOverlap overlap = fHasOverlap2;
   const TDoubleRect pointBox = fBoundingBoxPoint;
   Clear();
   fElements->TakeOver(elements);
-  fInstructionStream.Clear();
-  if (!instructions.empty()) fInstructionStream.WriteBuffer(instructions.data(), static_cast<int64_t>(instructions.size()));
-  fInstructionStream.SetPosition(0);
+  SetInstructions(instructions);
   fHasOverlap2 = overlap;
   fBoundingBoxPoint = pointBox;
   fBoundingBoxesFlattenedOutdated = true;

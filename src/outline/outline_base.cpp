@@ -55,20 +55,39 @@ void TOutlineBase::Changed() {
   fBoundingBoxesOutdated = true;
   fBoundingBoxesFlattenedOutdated = true;
   fPointBoxMeasured = false;
-  fMemberBoxPreset.Member = -1;
+  fMemberBoxPreset.reset();
   if (OnChange) OnChange(*this);
 }
 
 void TOutlineBase::Clear() {
-  fInstructionStream.Clear();
+  fInstructionStream.reset();
   fElements->Clear();
 }
 
+const TMemoryStream& TOutlineBase::InstructionStream() const {
+  static const TMemoryStream kNone;
+  return fInstructionStream ? *fInstructionStream : kNone;
+}
+
+TMemoryStream& TOutlineBase::EditInstructionStream() {
+  if (!fInstructionStream) fInstructionStream = std::make_unique<TMemoryStream>();
+  return *fInstructionStream;
+}
+
+void TOutlineBase::SetInstructions(const uint8_t* aBytes, size_t aCount) {
+  if (aCount == 0) {
+    fInstructionStream.reset();
+    return;
+  }
+  TMemoryStream& stream = EditInstructionStream();
+  stream.Clear();
+  stream.WriteBuffer(aBytes, static_cast<int64_t>(aCount));
+  stream.SetPosition(0);
+}
+
 void TOutlineBase::CopyInstructions(const TOutlineBase& aSource) {
-  const std::vector<uint8_t>& bytes = aSource.fInstructionStream.Bytes();
-  fInstructionStream.Clear();
-  if (!bytes.empty()) fInstructionStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  fInstructionStream.SetPosition(0);
+  if (&aSource == this) return;
+  SetInstructions(aSource.InstructionStream().Bytes());
 }
 
 void TOutlineBase::Assign(const TOutlineBase& aSource) {
@@ -236,9 +255,15 @@ void TOutlineBase::TakeMeasuredBoxes(const TBoundingRects& aBoxes) {
 }
 
 void TOutlineBase::PresetMemberBox(int32_t aMemberIndex, double aAngleX, const TDoubleRect& aBox) {
-  fMemberBoxPreset.Member = aMemberIndex;
-  fMemberBoxPreset.AngleX = aAngleX;
-  fMemberBoxPreset.Box = aBox;
+  if (!fMemberBoxPreset) fMemberBoxPreset = std::make_unique<TMemberBoxPreset>();
+  fMemberBoxPreset->Member = aMemberIndex;
+  fMemberBoxPreset->AngleX = aAngleX;
+  fMemberBoxPreset->Box = aBox;
+}
+
+TOutlineBase::TFlattenedBoxes& TOutlineBase::MakeFlattenedBoxes() {
+  if (!fFlattened) fFlattened = std::make_unique<TFlattenedBoxes>();
+  return *fFlattened;
 }
 
 void TOutlineBase::RefreshFlattenedBoxes() {
@@ -278,17 +303,16 @@ void TOutlineBase::CalcBoundingBoxesFlattened() {
     if (auto* layer = dynamic_cast<TGlyphLayerNew*>(fParent))
       if (std::unique_ptr<TGlyphLayerTemp> temp = layer->BuildFlattenedTemp()) {
         const TBoundingRects r = temp->Outline().Elements().CalcBoundings(fParent->ItalicAngle());
-        fBoundingBoxPointFlattened = r.BoundingBoxPoint;
-        fBoundingBoxInkFlattened = r.BoundingBoxInk;
-        fBoundingBoxOnFlattened = r.BoundingBoxOn;
-        fBoundingBoxRevSlantedFlattened = r.BoundingBoxRevSlanted;
+        TFlattenedBoxes& flat = MakeFlattenedBoxes();
+        flat.Point = r.BoundingBoxPoint;
+        flat.Ink = r.BoundingBoxInk;
+        flat.On = r.BoundingBoxOn;
+        flat.RevSlanted = r.BoundingBoxRevSlanted;
         return;
       }
+  // The flattened boxes are the plain ones.
   RefreshBoxes();
-  fBoundingBoxPointFlattened = fBoundingBoxPoint;
-  fBoundingBoxInkFlattened = fBoundingBoxInk;
-  fBoundingBoxOnFlattened = fBoundingBoxOn;
-  fBoundingBoxRevSlantedFlattened = fBoundingBoxRevSlanted;
+  fFlattened.reset();
 }
 
 const TDoubleRect& TOutlineBase::BoundingBox() {
@@ -329,26 +353,27 @@ const TDoubleRect& TOutlineBase::PointBox() {
 const TDoubleRect& TOutlineBase::PointBoxFlattened() {
   // Where BoundingBoxFlattened() would not measure, it answers; otherwise
   // its flattened point box is the plain one.
-  if (!fParent || fParent->GlyphLoading() || !fBoundingBoxesFlattenedOutdated) return fBoundingBoxPointFlattened;
+  if (!fParent || fParent->GlyphLoading() || !fBoundingBoxesFlattenedOutdated)
+    return fFlattened ? fFlattened->Point : fBoundingBoxPoint;
   if (NeedsFlattenedBoxes()) return BoundingBoxFlattened();
   return PointBox();
 }
 
 const TDoubleRect& TOutlineBase::BoundingBoxFlattened() {
   RefreshFlattenedBoxes();
-  return fBoundingBoxPointFlattened;
+  return fFlattened ? fFlattened->Point : fBoundingBoxPoint;
 }
 const TDoubleRect& TOutlineBase::BoundingBoxInkFlattened() {
   RefreshFlattenedBoxes();
-  return fBoundingBoxInkFlattened;
+  return fFlattened ? fFlattened->Ink : fBoundingBoxInk;
 }
 const TDoubleRect& TOutlineBase::BoundingBoxOnFlattened() {
   RefreshFlattenedBoxes();
-  return fBoundingBoxOnFlattened;
+  return fFlattened ? fFlattened->On : fBoundingBoxOn;
 }
 const TDoubleRect& TOutlineBase::BoundingBoxRevSlantedFlattened() {
   RefreshFlattenedBoxes();
-  return fBoundingBoxRevSlantedFlattened;
+  return fFlattened ? fFlattened->RevSlanted : fBoundingBoxRevSlanted;
 }
 
 TDoubleRect TOutlineBase::ElementVisualBoundingBox(int32_t aIndex) const {
@@ -382,8 +407,9 @@ TDoubleRect TOutlineBase::GlyphVisualBoundingBox(int32_t aIndex) const {
 }
 
 TDoubleRect TOutlineBase::VisualBoundingBoxSkewedMember(int32_t aMemberIndex, double aAngleX) const {
-  if (aMemberIndex >= 0 && aMemberIndex == fMemberBoxPreset.Member && aAngleX == fMemberBoxPreset.AngleX)
-    return fMemberBoxPreset.Box;
+  if (fMemberBoxPreset && aMemberIndex >= 0 && aMemberIndex == fMemberBoxPreset->Member &&
+      aAngleX == fMemberBoxPreset->AngleX)
+    return fMemberBoxPreset->Box;
   TOutlineContours contours;
   MemberContoursInto(aMemberIndex, contours);
   TSkewRecord skew;
@@ -441,10 +467,8 @@ bool TOutlineBase::HasPointOnOutlineVertTopBot(double aXPos, TCoordinatePoint& a
 
 void TOutlineBase::WOFF2ForceBoundingBox(int32_t axMin, int32_t ayMin, int32_t axMax, int32_t ayMax) {
   fBoundingBoxPoint = DoubleRect(axMin, ayMin, axMax, ayMax);
-  fBoundingBoxPointFlattened = fBoundingBoxPoint;
-  fBoundingBoxInkFlattened = fBoundingBoxPoint;
-  fBoundingBoxOnFlattened = fBoundingBoxPoint;
-  fBoundingBoxRevSlantedFlattened = fBoundingBoxPoint;
+  TFlattenedBoxes& flat = MakeFlattenedBoxes();
+  flat.Point = flat.Ink = flat.On = flat.RevSlanted = fBoundingBoxPoint;
   fBoundingBoxesOutdated = false;
   fBoundingBoxesFlattenedOutdated = false;
 }
@@ -606,7 +630,7 @@ void TOutlineBase::Decompose(const TElementSelection& aSelectionIn, TElementSele
 void TOutlineBase::Decompose() {
   TOutlineElements decomposed(this);
   fElements->Decompose(decomposed);
-  fInstructionStream.Clear();
+  fInstructionStream.reset();
   fElements->TakeOver(decomposed);
   Changed();
 }
@@ -635,15 +659,16 @@ bool TOutlineBase::ForceSupportedComponents() {
 // ---------------------------------------------------------------- instructions
 
 void TOutlineBase::RemoveHintingData() {
-  fInstructionStream.Clear();
+  fInstructionStream.reset();
   Changed();
 }
 
 int64_t TOutlineBase::HintingDataCopyFrom(TStream& aSource, int64_t aCount) {
   if (aCount <= 0) return 0;
   aSource.CheckRemaining(aCount);
-  fInstructionStream.Seek(0, TSeekOrigin::soEnd);
-  return fInstructionStream.CopyFrom(aSource, aCount);
+  TMemoryStream& stream = EditInstructionStream();
+  stream.Seek(0, TSeekOrigin::soEnd);
+  return stream.CopyFrom(aSource, aCount);
 }
 
 // ---------------------------------------------------------------- streams
@@ -673,12 +698,6 @@ std::vector<uint8_t> ReadInstructions16(TStream& aStream) {
   return bytes;
 }
 
-void SetBytes(TMemoryStream& aStream, const std::vector<uint8_t>& aBytes) {
-  aStream.Clear();
-  if (!aBytes.empty()) aStream.WriteBuffer(aBytes.data(), static_cast<int64_t>(aBytes.size()));
-  aStream.SetPosition(0);
-}
-
 TDoubleRect ReadFiniteRect(TStream& aStream) {
   TDoubleRect r;
   r.Left = ReadFiniteDouble(aStream);
@@ -692,7 +711,7 @@ TDoubleRect ReadFiniteRect(TStream& aStream) {
 
 void TOutlineBase::PreciseSaveToStreamEx(TStream& aStream) const {
   fElements->SaveToStreamEx(aStream);
-  WriteInstructionBlock(aStream, fInstructionStream);
+  WriteInstructionBlock(aStream, InstructionStream());
 }
 
 void TOutlineBase::PreciseLoadFromStreamEx(TStream& aStream, uint32_t aVersion) {
@@ -742,7 +761,7 @@ void TOutlineBase::PreciseLoadFromStreamEx(TStream& aStream, uint32_t aVersion) 
   }
   Clear();
   fElements->TakeOver(elements);
-  SetBytes(fInstructionStream, instructions);
+  SetInstructions(instructions);
   fHasOverlap2 = overlap;
   if (restoreBoxes) {
     fBoundingBoxPoint = boxes[0];
@@ -759,7 +778,7 @@ void TOutlineBase::PreciseLoadFromStreamEx(TStream& aStream, uint32_t aVersion) 
 
 void TOutlineBase::SaveToUniversalStream(TStream& aStream) const {
   fElements->SaveToStreamUniversal(aStream);
-  WriteInstructionBlock(aStream, fInstructionStream);
+  WriteInstructionBlock(aStream, InstructionStream());
 }
 
 void TOutlineBase::LoadFromUniversalStream(TStream& aStream, double aScale) {
@@ -769,7 +788,7 @@ void TOutlineBase::LoadFromUniversalStream(TStream& aStream, double aScale) {
   Clear();
   fElements->TakeOver(elements);
   if (std::fabs(aScale - 1) > 1e-4) ScaleOutline(aScale);
-  SetBytes(fInstructionStream, instructions);
+  SetInstructions(instructions);
 }
 
 void TOutlineBase::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
@@ -795,16 +814,16 @@ void TOutlineBase::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
   }
   Clear();
   fElements->TakeOver(elements);
-  SetBytes(fInstructionStream, instructions);
+  SetInstructions(instructions);
   fBoundingBoxPoint = pointBox;
 }
 
 void TOutlineBase::SaveHintingDataToStream(TStream& StreamData) const {
-  WriteInstructionBlock(StreamData, fInstructionStream);
+  WriteInstructionBlock(StreamData, InstructionStream());
 }
 
 void TOutlineBase::LoadHintingDataFromStream(TStream& StreamData) {
-  SetBytes(fInstructionStream, ReadInstructionBlock(StreamData));
+  SetInstructions(ReadInstructionBlock(StreamData));
   Changed();
 }
 

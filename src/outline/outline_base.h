@@ -62,11 +62,14 @@ public:
     fBoundingBoxesOutdated = true;
     fBoundingBoxesFlattenedOutdated = true;
     fPointBoxMeasured = false;
-    fMemberBoxPreset.Member = -1;
+    fMemberBoxPreset.reset();
   }
   TOutlineElements& Elements() const { return *fElements; }
-  TMemoryStream& InstructionStream() { return fInstructionStream; }
-  const TMemoryStream& InstructionStream() const { return fInstructionStream; }
+  // The instruction bytes; an outline without any (every outline of a CFF
+  // font) reads a shared empty stream and holds none. The stream is made on
+  // the first EditInstructionStream().
+  const TMemoryStream& InstructionStream() const;
+  TMemoryStream& EditInstructionStream();
   // The glyph of the parent layer (null without one).
   IComponentGlyph* GetGlyph() const;
   IComponentGlyph* ElementsGlyph() const override { return GetGlyph(); }
@@ -100,7 +103,9 @@ public:
   int32_t NumberOfCompositeContours() const;
   int32_t NumberOfCompositePoints() const;
   int32_t NumberOfComponentDepth() const;
-  int64_t SizeOfInstructions() const { return static_cast<int64_t>(fInstructionStream.Bytes().size()); }
+  int64_t SizeOfInstructions() const {
+    return fInstructionStream ? static_cast<int64_t>(fInstructionStream->Bytes().size()) : 0;
+  }
   bool HasHintingData() const { return SizeOfInstructions() > 0; }
   // A path, or a component whose glyph draws something at this base layer.
   bool HasOutlines() const;
@@ -149,7 +154,7 @@ public:
   // answers it for the same member and angle. Whoever presets must drop it
   // once the glyphs it places may change unseen.
   void PresetMemberBox(int32_t aMemberIndex, double aAngleX, const TDoubleRect& aBox);
-  void DropMemberBoxPreset() { fMemberBoxPreset.Member = -1; }
+  void DropMemberBoxPreset() { fMemberBoxPreset.reset(); }
   // Raises EListError for an index outside the list.
   TDoubleRect ElementVisualBoundingBox(int32_t aIndex) const;
   TDoubleRect VisualBoundingBoxSkewed(double aAngleX) const;
@@ -390,6 +395,9 @@ private:
   void TransformGlyphAnchors(const TCM& aMatrix);
   void BindElements(TOutlineElements& aElements);
   void CopyInstructions(const TOutlineBase& aSource);
+  // Replaces the instruction bytes (none: the stream is given back).
+  void SetInstructions(const uint8_t* aBytes, size_t aCount);
+  void SetInstructions(const std::vector<uint8_t>& aBytes) { SetInstructions(aBytes.data(), aBytes.size()); }
   void RefreshBoxes();
   void RefreshFlattenedBoxes();
   // Path decorations, masks or stroked paths: the flattened boxes are
@@ -404,29 +412,35 @@ private:
   bool ProbeCrossings(const std::vector<TCoordinatePoint>& aCorners, TCoordinateList& aPoints);
   void MemberContoursInto(int32_t aIndex, TOutlineContours& aContours) const;
 
+  // The four boxes of the flattened outline where they differ from the
+  // plain ones (path decorations, masks, strokes, placed glyphs that have
+  // them); without this part the flattened boxes are the plain ones.
+  struct TFlattenedBoxes {
+    TDoubleRect Point{}, Ink{}, On{}, RevSlanted{};
+  };
+  struct TMemberBoxPreset {
+    int32_t Member = -1;
+    double AngleX = 0;
+    TDoubleRect Box{};
+  };
+  TFlattenedBoxes& MakeFlattenedBoxes();
+
   IOutlineLayer* fParent;
-  TMemoryStream fInstructionStream;
+  std::unique_ptr<TMemoryStream> fInstructionStream;
   std::unique_ptr<TOutlineElements> fElements;
   TDoubleRect fBoundingBoxPoint;
   TDoubleRect fBoundingBoxInk;
   TDoubleRect fBoundingBoxOn;
   TDoubleRect fBoundingBoxRevSlanted;
-  THasOverlap fHasOverlap2 = THasOverlap::hoUnknown;
-  bool fBoundingBoxesOutdated = false;
-  mutable bool fBusy = false;
-  TDoubleRect fBoundingBoxPointFlattened;
-  TDoubleRect fBoundingBoxInkFlattened;
-  TDoubleRect fBoundingBoxOnFlattened;
-  TDoubleRect fBoundingBoxRevSlantedFlattened;
-  bool fBoundingBoxesFlattenedOutdated = false;
   // The point box measured alone while the full boxes are outdated.
   TDoubleRect fPointBox;
+  std::unique_ptr<TFlattenedBoxes> fFlattened;
+  std::unique_ptr<TMemberBoxPreset> fMemberBoxPreset;
+  THasOverlap fHasOverlap2 = THasOverlap::hoUnknown;
+  bool fBoundingBoxesOutdated = false;
+  bool fBoundingBoxesFlattenedOutdated = false;
   bool fPointBoxMeasured = false;
-  struct TMemberBoxPreset {
-    int32_t Member = -1;
-    double AngleX = 0;
-    TDoubleRect Box{};
-  } fMemberBoxPreset;
+  mutable bool fBusy = false;
 };
 
 }  // namespace vc

@@ -343,9 +343,7 @@ void TOutlineBase::LoadFromGlyfStream(TStream& StreamData, int32_t aGlyphId, int
 
   Clear();
   fElements->TakeOver(elements);
-  fInstructionStream.Clear();
-  if (instructionCount > 0) fInstructionStream.WriteBuffer(instructions, static_cast<int64_t>(instructionCount));
-  fInstructionStream.SetPosition(0);
+  SetInstructions(instructions, instructionCount);
   if (n == -1) fBoundingBoxPoint = box;
 }
 
@@ -367,10 +365,7 @@ void TOutlineBase::TakeSimpleGlyfRecord(TStream& StreamData, int64_t aStartPos, 
 
   Clear();
   fElements->TakeOver(elements);
-  fInstructionStream.Clear();
-  if (aValues.InstructionCount > 0)
-    fInstructionStream.WriteBuffer(aValues.Instructions, static_cast<int64_t>(aValues.InstructionCount));
-  fInstructionStream.SetPosition(0);
+  SetInstructions(aValues.Instructions, aValues.InstructionCount);
   fBoundingBoxPoint = aValues.Box;
 }
 
@@ -453,7 +448,7 @@ void TOutlineBase::SaveToStreamTTF(TStream& StreamData, bool aHasOverlap, bool a
     WriteCompositeEntries(out, aHasOverlap, instructions);
     if (instructions) {
       WriteUInt16BE(out, SizeOfInstructions());
-      out.WriteBuffer(fInstructionStream.Bytes().data(), SizeOfInstructions());
+      out.WriteBuffer(InstructionStream().Bytes().data(), SizeOfInstructions());
     }
     StreamData.WriteBuffer(out.Bytes().data(), out.Size());
     return;
@@ -490,7 +485,7 @@ void TOutlineBase::SaveToStreamTTF(TStream& StreamData, bool aHasOverlap, bool a
     }
     endPts[k] = static_cast<uint16_t>(np - 1);
   }
-  const std::vector<uint8_t>& bytes = fInstructionStream.Bytes();
+  const std::vector<uint8_t>& bytes = InstructionStream().Bytes();
   std::vector<uint8_t>& record = scratch.Record;
   if (!EncodeSimpleGlyfRecord(record, boxValues, endPts.data(), endPts.size(), xs.data(), ys.data(), on.data(), np,
                               instructions ? bytes.data() : nullptr, instructions ? bytes.size() : 0, aHasOverlap)) {

@@ -445,7 +445,7 @@ void TDesignSpaceImporter::MergeTagColors() {
       TAlphaColor color = 0;
       if (!glyph->Layers()->SameTagColor(color)) continue;
       glyph->Layers()->ClearTags();
-      glyph->TagObject().SetTagIndex(font.Tags().ForceColor(color));
+      glyph->EditTagObject().SetTagIndex(font.Tags().ForceColor(color));
     }
   } catch (...) {
     font.EndUpdate();

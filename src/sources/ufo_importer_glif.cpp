@@ -286,7 +286,7 @@ void TDictGlyphLib::ProcessPair(pugi::xml_node aKey, pugi::xml_node aValue) {
   TFontContainer& font = *fUFOImporter->FontContainer();
   if (key == "public.markColor") {
     const int index = font.Tags().ForceColor(ReadColor(aValue));
-    if (index >= 0) fGlyph->TagObject().SetTagIndex(index);
+    if (index >= 0) fGlyph->EditTagObject().SetTagIndex(index);
   } else if (key == "public.verticalOrigin" && fUFOImporter->FullImport()) {
     const double origin = ReadNumber(aValue);
     if (TGlyphLayerMaster* layer = fGlyph->Layers()->DefaultMaster()) layer->Metrics().SetVerticalOffset(origin);

@@ -12,6 +12,7 @@
 #include "model/fontcontainer.h"
 #include "model/kept_table_order.h"
 #include "model/table_stream.h"
+#include "runtime/streams_memoryview.h"
 #include "runtime/streams_substream.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "tables/cff/table_cff.h"
@@ -288,7 +289,16 @@ void TOpenTypeImporter::NewFontTable(TStream& aStream, const TTag& aTag, int64_t
   TFontTable* loaded = table.get();
   fFontTables->Add(std::move(table));
   try {
-    loaded->LoadFromStream(window);
+    if (StreamMemory(aStream) || dynamic_cast<TStreamTable*>(loaded)) {
+      loaded->LoadFromStream(window);
+    } else {
+      // A font read from its file: a parsed table reads its bytes from
+      // memory, taken in one read (a kept table copies them itself).
+      TMemoryStream bytes;
+      bytes.LoadFromStream(window);
+      bytes.SetPosition(0);
+      loaded->LoadFromStream(bytes);
+    }
   } catch (const EReadException&) {
     throw;
   } catch (const FontException&) {

@@ -361,7 +361,7 @@ TEST_F(ProblemReport, FixLayerRepairsPerOptionAndRemovesHinting) {
     EXPECT_EQ(layer.Outline().Elements().Count(), static_cast<int32_t>(c.Contours.size()));
     builder.FixValidations = true;
     const uint8_t instructions[] = {0xB0, 0x00};
-    layer.Outline().InstructionStream().WriteBuffer(instructions, 2);
+    layer.Outline().EditInstructionStream().WriteBuffer(instructions, 2);
     EXPECT_TRUE(builder.FixLayer(&layer));
     EXPECT_EQ(layer.Outline().Elements().Count(), c.ContoursAfter);
     TOutlinePath* path = nullptr;

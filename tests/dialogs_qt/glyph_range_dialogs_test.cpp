@@ -439,7 +439,7 @@ protected:
     Place(Glyph("Aacute"), Glyph("A"));
     Place(Glyph("Aacute"), Glyph("acute"));
     Place(Glyph("Aacute.sc"), Glyph("Aacute"));
-    Glyph("B")->TagObject().SetTagIndex(1);
+    Glyph("B")->EditTagObject().SetTagIndex(1);
     fFont.EndUpdate(false);
   }
   TGlyphContainer* Glyph(const std::string& aName) {

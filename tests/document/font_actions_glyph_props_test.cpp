@@ -38,7 +38,7 @@ TEST_F(GlyphPropsTest, TagIndexTogglesOnlyWhenEveryGlyphCarriesIt) {
     TActionSteps steps(box.Font);
     box.Font.BeginUpdate();
     for (int32_t g = 0; g < 3; ++g) {
-      box.Glyph(g).TagObject().SetTagIndex(c.Before[g]);
+      box.Glyph(g).EditTagObject().SetTagIndex(c.Before[g]);
       steps.Selection.SetSelected(g, true);
     }
     box.Font.EndUpdate();
@@ -60,7 +60,7 @@ TEST_F(GlyphPropsTest, CustomColourNeverToggles) {
   TBoxFont box(2);
   TActionSteps steps(box.Font);
   box.Font.BeginUpdate();
-  box.Glyph(0).TagObject().SetTagColor(0xFF123456);
+  box.Glyph(0).EditTagObject().SetTagColor(0xFF123456);
   box.Font.EndUpdate();
   steps.Selection.SetSelected(0, true);
   TActionTagChange action(&box.Font, TActionType::atTagChange, TSelectionTarget::stGlyphs);
@@ -80,7 +80,7 @@ TEST_F(GlyphPropsTest, RemovingAGlyphTagClearsItsMasterLayerTags) {
   TBoxFont box(2);
   TActionSteps steps(box.Font);
   box.Font.BeginUpdate();
-  box.Glyph(0).TagObject().SetTagIndex(1);
+  box.Glyph(0).EditTagObject().SetTagIndex(1);
   (*box.Glyph(0).Layers())[0]->TagObject().SetTagIndex(4);
   (*box.Glyph(0).Layers())[1]->TagObject().SetTagIndex(5);
   box.Font.EndUpdate();
@@ -101,8 +101,8 @@ TEST_F(GlyphPropsTest, TheGlyphsOwnTagOnALayerClearsTheLayerTag) {
   TBoxFont box(2);
   TActionSteps steps(box.Font);
   box.Font.BeginUpdate();
-  box.Glyph(0).TagObject().SetTagIndex(3);
-  box.Glyph(1).TagObject().SetTagIndex(2);
+  box.Glyph(0).EditTagObject().SetTagIndex(3);
+  box.Glyph(1).EditTagObject().SetTagIndex(2);
   (*box.Glyph(0).Layers())[0]->TagObject().SetTagIndex(6);
   (*box.Glyph(1).Layers())[0]->TagObject().SetTagIndex(6);
   box.Font.EndUpdate();

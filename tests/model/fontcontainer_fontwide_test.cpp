@@ -297,8 +297,8 @@ TEST_F(FontWide, OutlineModesAndGlyphQueries) {
   const char svg[] = "<svg/>";
   a->EditColorSVGDocument().WriteBuffer(svg, 6);
   EXPECT_TRUE(a->HasColor());
-  a->TagObject().SetTagType(TTagType::ttIndex);
-  a->TagObject().SetTagIndex(3);
+  a->EditTagObject().SetTagType(TTagType::ttIndex);
+  a->EditTagObject().SetTagIndex(3);
   EXPECT_TRUE(a->HasTag(3));
   EXPECT_FALSE(a->HasTag(2));
   EXPECT_FALSE(acute->HasTag(3));

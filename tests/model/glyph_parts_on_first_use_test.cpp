@@ -1,5 +1,6 @@
 // The parts most glyphs of a font never have (colour layers, SVG document,
-// reference images, formulas, note, sort name, a layer's own selection) are
+// reference images, formulas, note, sort name, tag, a layer's own selection,
+// an outline's instructions) are
 // made on first use: a glyph that never had them reads empty ones, and the
 // operations on it report the same changes as on a glyph that has them.
 
@@ -20,6 +21,8 @@ namespace {
 
 using GS = TGlyphContainerState;
 using LS = TLayerState;
+
+TOutlineBase& MainOutline(TGlyphContainer& aGlyph) { return aGlyph.Layers()->DefaultMaster()->Outline(); }
 
 class GlyphPartsOnFirstUse : public ::testing::Test {
 protected:
@@ -42,6 +45,11 @@ protected:
     fEmptied->EditColorSVGDocument().Clear();
     fEmptied->SetGlyphNote("n");
     fEmptied->SetGlyphNote("");
+    fEmptied->EditTagObject().SetTagIndex(2);
+    fEmptied->EditTagObject().SetTagIndex(-1);
+    fEmptied->EditTagObject().SetTagColor(0);
+    fEmptied->EditTagObject().SetTagType(TTagType::ttNone);
+    fEmptied->Layers()->DefaultMaster()->Outline().EditInstructionStream().Clear();
     NextBracket();
   }
   void TearDown() override {
@@ -70,6 +78,12 @@ TEST_F(GlyphPartsOnFirstUse, AGlyphWithoutThemReadsEmptyOnes) {
   for (int32_t metric = -1; metric <= 6; ++metric) EXPECT_EQ(plain.HostExpression(metric), "") << metric;
   EXPECT_EQ(plain.GlyphNote(), "");
   EXPECT_EQ(plain.SortName(), "");
+  EXPECT_TRUE(plain.TagObject().IsUntagged());
+  EXPECT_FALSE(plain.TagObject().Available());
+  const TOutlineBase& outline = plain.Layers()->DefaultMaster()->Outline();
+  EXPECT_TRUE(outline.InstructionStream().Bytes().empty());
+  EXPECT_FALSE(outline.HasHintingData());
+  EXPECT_TRUE(outline.IsEmptyRecord());
 
   // Parts made for one glyph are its own.
   fOther->EditColorGlyphs().Add(fPlain, 1);
@@ -83,6 +97,11 @@ TEST_F(GlyphPartsOnFirstUse, AGlyphWithoutThemReadsEmptyOnes) {
   EXPECT_TRUE(fOther->UsesColor(1));
   fOther->ClearExpressions();
   EXPECT_EQ(fOther->ExpressionRSB(), "");
+  fOther->EditTagObject().SetTagIndex(1);
+  fOther->Layers()->DefaultMaster()->Outline().EditInstructionStream().WriteBuffer("\x01", 1);
+  EXPECT_TRUE(plain.TagObject().IsUntagged());
+  EXPECT_EQ(fOther->TagObject().TagIndex(), 1);
+  EXPECT_TRUE(outline.InstructionStream().Bytes().empty());
 }
 
 // Each operation runs on the glyph without parts and on the one whose parts
@@ -113,6 +132,40 @@ TEST_F(GlyphPartsOnFirstUse, OperationsReportAsOnAGlyphThatHasThem) {
       {"empty formula set", [](TGlyphContainer& g) { g.SetExpressionAW(" "); }},
       {"sort name emptied", [](TGlyphContainer& g) { g.SetSortName(""); }},
       {"colour layer added", [this](TGlyphContainer& g) { g.EditColorGlyphs().Add(fOther, 0); }},
+      {"untagged tag assigned", [](TGlyphContainer& g) { g.AssignTag(TTagObject(nullptr)); }},
+      {"untagged tag record read",
+       [](TGlyphContainer& g) {
+         TMemoryStream s;
+         TTagObject(nullptr).SaveToStream(s);
+         s.SetPosition(0);
+         g.LoadTagFromStream(s);
+       }},
+      {"tag record read",
+       [](TGlyphContainer& g) {
+         TTagObject tag(nullptr);
+         tag.SetTagIndex(3);
+         TMemoryStream s;
+         tag.SaveToStream(s);
+         s.SetPosition(0);
+         g.LoadTagFromStream(s);
+       }},
+      {"tag set", [](TGlyphContainer& g) { g.EditTagObject().SetTagColor(0xFF102030); }},
+      {"instructions removed", [](TGlyphContainer& g) { MainOutline(g).RemoveHintingData(); }},
+      {"empty instruction block read",
+       [](TGlyphContainer& g) {
+         TMemoryStream s;
+         WriteUInt32BE(s, 0);
+         s.SetPosition(0);
+         MainOutline(g).LoadHintingDataFromStream(s);
+       }},
+      {"instructions appended",
+       [](TGlyphContainer& g) {
+         TMemoryStream s;
+         s.WriteBuffer("\x05\x06", 2);
+         s.SetPosition(0);
+         MainOutline(g).HintingDataCopyFrom(s, 2);
+       }},
+      {"outline copied from a plain glyph", [this](TGlyphContainer& g) { MainOutline(g).CopyFromEx(MainOutline(*fOther)); }},
   };
   fFont.UpdateIndexes();
   for (const TCase& c : cases) {
@@ -128,6 +181,12 @@ TEST_F(GlyphPartsOnFirstUse, OperationsReportAsOnAGlyphThatHasThem) {
       text += "layers " + std::to_string(g.ColorGlyphs().Count());
       text += " svg " + std::to_string(g.ColorSVGDocument().Bytes().size());
       text += " aw '" + g.ExpressionAW() + "'";
+      text += " states " + std::to_string(g.States().Bits());
+      text += " tag " + std::to_string(int(g.TagObject().TagType())) + "/" + std::to_string(g.TagObject().TagData());
+      TMemoryStream record;
+      MainOutline(*glyph).PreciseSaveToStreamEx(record);
+      text += " outline record " + std::to_string(record.Size());
+      text += " instructions " + std::to_string(MainOutline(*glyph).SizeOfInstructions());
       seen.push_back(text);
     }
     EXPECT_EQ(seen[0], seen[1]);

@@ -144,7 +144,7 @@ public:
   }
   void SetHinting(TGlyphContainer* aGlyph) {
     const uint8_t bytes[] = {0xB0, 0x01, 0x2F};
-    LayerOf(aGlyph).Outline().InstructionStream().WriteBuffer(bytes, sizeof bytes);
+    LayerOf(aGlyph).Outline().EditInstructionStream().WriteBuffer(bytes, sizeof bytes);
   }
   // The elements as (kind, mask, box): "P" closed path, "O" open, "C" component.
   std::vector<std::string> Describe(TGlyphContainer* aGlyph) {
@@ -466,6 +466,18 @@ TEST_F(LayerBooleanOperations, FlattenedBoxesComeFromTheFlattenedCopy) {
   ElementsOf(g).Delete(2);
   AddBox(g, {0, 0, 10, 10}, false, false)->SetStrokeAttrs({50, 0, 0});
   EXPECT_EQ(outline.BoundingBoxInkFlattened(), DoubleRect(-50, -50, 300, 100));
+  // Once nothing needs flattening, the flattened boxes follow the plain ones
+  // again through later changes.
+  ElementsOf(g).Delete(ElementsOf(g).Count() - 1);
+  for (double dx : {0.0, 25.0}) {
+    outline.MoveOutline(dx, 0);
+    EXPECT_EQ(outline.BoundingBoxInkFlattened(), outline.BoundingBoxInk());
+    EXPECT_EQ(outline.BoundingBoxFlattened(), outline.BoundingBox());
+    EXPECT_EQ(outline.BoundingBoxOnFlattened(), outline.BoundingBoxOn());
+    EXPECT_EQ(outline.BoundingBoxRevSlantedFlattened(), outline.BoundingBoxRevSlanted());
+    EXPECT_EQ(outline.PointBoxFlattened(), outline.PointBox());
+  }
+  EXPECT_EQ(outline.BoundingBoxInkFlattened(), DoubleRect(25, 0, 325, 100));
   // Without a merge the flattened boxes of a mask raise its error.
   SetMergeSelectedElementsHook(nullptr);
   AddBox(g, {0, 0, 10, 10}, true);

@@ -88,7 +88,7 @@ inline void FillRichFont(TFontContainer& aFont) {
   TGlyphContainer* a = aFont.AddGlyph();
   a->SetName("A");
   a->SetGlyphNote("a note");
-  a->TagObject().SetTagIndex(2);
+  a->EditTagObject().SetTagIndex(2);
   a->SetOTType(TGlyphOpenTypeType::gotLigature);
   a->SetLigaCompCount(3);
   a->SetExportOptions({TGlyphExportOption::eoDesktop, TGlyphExportOption::eoWeb});

@@ -279,7 +279,7 @@ TEST_F(GlyphLayersStreamsTest, UniversalStreamPastedIntoAnotherFont) {
   TGlyphLayers& s = src.stack;
   TGlyphLayerMaster* r = s.AddMaster(regular);
   AddBox(*r, 0, 0, 100, 100);
-  r->Outline().InstructionStream().WriteBuffer("\xB0\x01", 2);
+  r->Outline().EditInstructionStream().WriteBuffer("\xB0\x01", 2);
   r->Metrics().InitAW(500);
   TGlyphLayerMaster* b = s.AddMaster(bold);
   AddBox(*b, 0, 0, 150, 100);

@@ -181,7 +181,7 @@ TEST_F(OutlineBaseTest, EditsAndDecomposition) {
   Place(y, "s", AffineMatrix(0, 0, 1, 1, 0, 0)).OppositeDirection = true;
   Place(y, "empty", AffineMatrix(0, 0, 1, 1, 0, 0));
   font["empty"]->Empty = true;
-  y.InstructionStream().WriteBuffer("\x01", 1);
+  y.EditInstructionStream().WriteBuffer("\x01", 1);
   const TContourDirection before = Main("s").Elements().OutlineContours()[0]->GetContourDirection();
   EXPECT_TRUE(y.ForceSupportedComponents());
   EXPECT_EQ(y.GlyphType(), TGlyphType::gtSimple);
@@ -209,7 +209,7 @@ TEST_F(OutlineBaseTest, EditsAndDecomposition) {
   EXPECT_EQ(changes, 1);  // the new list is bound to the outline
 
   // Decompose replaces components by paths and drops the instructions.
-  c2.InstructionStream().WriteBuffer("\x05", 1);
+  c2.EditInstructionStream().WriteBuffer("\x05", 1);
   c2.Decompose();
   EXPECT_EQ(c2.GlyphType(), TGlyphType::gtSimple);
   EXPECT_FALSE(c2.HasHintingData());
@@ -219,9 +219,9 @@ TEST_F(OutlineBaseTest, EditsAndDecomposition) {
 
 TEST_F(OutlineBaseTest, AssignAndInstructions) {
   TOutlineBase& s = Main("s");
-  s.InstructionStream().WriteBuffer("\x01\x02\x03", 3);
+  s.EditInstructionStream().WriteBuffer("\x01\x02\x03", 3);
   TOutlineBase& g = Main("g");
-  g.InstructionStream().WriteBuffer("\x09\x09\x09\x09\x09", 5);
+  g.EditInstructionStream().WriteBuffer("\x09\x09\x09\x09\x09", 5);
   g.Assign(s);
   EXPECT_EQ(g.InstructionStream().Bytes(), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(g.NumberOfContours(), 2);
@@ -237,7 +237,7 @@ TEST_F(OutlineBaseTest, AssignAndInstructions) {
 
 TEST_F(OutlineBaseTest, StreamForms) {
   TOutlineBase& s = Main("s");
-  s.InstructionStream().WriteBuffer("\xAB", 1);
+  s.EditInstructionStream().WriteBuffer("\xAB", 1);
   // Version 9 and above: the element list's project form, then the instruction block.
   TMemoryStream precise;
   s.PreciseSaveToStreamEx(precise);
@@ -387,7 +387,7 @@ TEST_F(OutlineBaseTest, ComponentRecordsReadThroughTheirOutline) {
 
 TEST_F(OutlineBaseTest, UniversalFormScalesOnlyBeyondItsTolerance) {
   TOutlineBase& s = Main("s");
-  s.InstructionStream().WriteBuffer("\x01\x02", 2);
+  s.EditInstructionStream().WriteBuffer("\x01\x02", 2);
   TMemoryStream stream;
   s.SaveToUniversalStream(stream);
   struct Case {
@@ -491,7 +491,7 @@ TEST_F(OutlineBaseTest, DecomposeSelectedElements) {
   g.Elements().AddPath(Box(-5, -5, 1, 1));                      // 0 kept
   Place(g, "s", AffineMatrix(10, 0, 1, 1, 0, 0));               // 1 decomposed into 2 paths
   Place(g, "c1", AffineMatrix(0, 0, 1, 1, 0, 0));               // 2 kept
-  g.InstructionStream().WriteBuffer("\x01", 1);
+  g.EditInstructionStream().WriteBuffer("\x01", 1);
   TElementSelection in, out;
   g.Decompose(in, out);  // nothing selected: nothing happens
   EXPECT_EQ(g.Elements().Count(), 3);

@@ -94,7 +94,7 @@ TEST_F(GlyfRecordTest, SimpleRecordHeaderOverlapAndLimits) {
   AddContour({{0, 0, true}, {0, 100.4, false}, {50.5, 100, true}});
   AddContour({{10, 10, true}, {20, 10, true}});
   Outline().Elements().AddPath(kQ);  // an empty contour has no end point: left out
-  Outline().InstructionStream().WriteBuffer("\x01\x02\x03", 3);
+  Outline().EditInstructionStream().WriteBuffer("\x01\x02\x03", 3);
   const std::vector<uint8_t> bytes = Write(true);
   // Box: the point box rounded outwards.
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 19),
@@ -126,7 +126,7 @@ TEST_F(GlyfRecordTest, SimpleRecordHeaderOverlapAndLimits) {
   EXPECT_TRUE(Write().empty());
   std::vector<uint8_t> big(70000, 0xB0);
   AddContour({{0, 0, true}});
-  Outline().InstructionStream().WriteBuffer(big.data(), int64_t(big.size()));
+  Outline().EditInstructionStream().WriteBuffer(big.data(), int64_t(big.size()));
   EXPECT_THROW(Outline().SaveToStreamTTF(out, false, true), FontException);
   EXPECT_EQ(out.Size(), 0);
 }
@@ -171,7 +171,7 @@ TEST_F(GlyfRecordTest, CompositeArgumentsAndScaleForms) {
   second.ScaledComponentOffset = true;
   second.SetGlyph(nullptr);
   second.GlyphIndexOrg = 77;  // unlinked: the stored index
-  Outline().InstructionStream().WriteBuffer("\xAA\xBB", 2);
+  Outline().EditInstructionStream().WriteBuffer("\xAA\xBB", 2);
   const std::vector<uint8_t> b = Write(true);
   EXPECT_EQ(b, TBytes()
                    .U16BE(0xFFFF).U16BE(0).U16BE(0).U16BE(0).U16BE(0)
@@ -257,7 +257,7 @@ TEST_F(GlyfRecordTest, ReaderCases) {
 
 TEST_F(GlyfRecordTest, DamagedRecordsRaiseInsideTheirWindow) {
   AddContour({{0, 0, true}, {300, 0, false}, {300, 300, true}, {-5, 700, true}});
-  Outline().InstructionStream().WriteBuffer("\x01\x02", 2);
+  Outline().EditInstructionStream().WriteBuffer("\x01\x02", 2);
   const std::vector<uint8_t> simple = Write();
   Outline().Clear();
   AddMember("a", 5, 6);

@@ -101,6 +101,21 @@ TEST_P(ImportDigest, ModelIsUnchanged) {
   EXPECT_EQ(digest, c.Expected) << c.Path << " face " << c.Face << ": digest " << text;
 }
 
+// A font opened from its file is read table by table from the file, not
+// from the whole file in memory: the same model. (The large collection is
+// left to the memory form: its tables are read the same way.)
+TEST_P(ImportDigest, SameModelReadFromTheFile) {
+  const TDigestCase& c = GetParam();
+  VC_REQUIRE_FILE(c.Path);
+  if (std::filesystem::file_size(c.Path) > 4'000'000) GTEST_SKIP() << "large file";
+  const int64_t offset = FaceOffset(FileBytes(c.Path), c.Face);
+  TImport run;
+  TFileStream file(c.Path, TFileMode::fmOpenRead);
+  file.SetPosition(offset);
+  run.Importer.ImportFromStream(file, TImportContext::Normal);
+  EXPECT_EQ(ModelDigest(run), c.Expected) << c.Path;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fonts, ImportDigest,
     ::testing::Values(TDigestCase{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0x0A2C626E213B4942},

@@ -201,8 +201,8 @@ protected:
     });
     ExpectAsRebuilt("code points", aMembers);
     Edit([&] {
-      fFont.Items(n / 6)->TagObject().SetTagIndex(3);
-      fFont.Items(n / 7)->TagObject().SetTagIndex(300);
+      fFont.Items(n / 6)->EditTagObject().SetTagIndex(3);
+      fFont.Items(n / 7)->EditTagObject().SetTagIndex(300);
     });
     ExpectAsRebuilt("tag", aMembers);
     Edit([&] { fFont.Items(n / 8)->SetOTType(TGlyphOpenTypeType::gotMark); });
@@ -253,7 +253,7 @@ TEST_F(IncrementalCategories, ChainOfEditsOnA65535GlyphFontEqualsARebuild) {
     g->DefaultMetrics()->InitAW(500);
     if (i % 8 != 0) TShapes::AddBox(*g->MainOutline());
     if (i % 2 == 1) fFont.AddCharacter(0x4E00 + i / 2, i);
-    if (i % 97 == 0) g->TagObject().SetTagIndex(i % 5);
+    if (i % 97 == 0) g->EditTagObject().SetTagIndex(i % 5);
   }
   fFont.EndUpdate(false);
   Watch();

@@ -157,9 +157,9 @@ TEST_F(GlyphCategories, Tags) {
   ASSERT_EQ(fFont.Tags().Count(), 5);
   Glyph("plain");
   TGlyphContainer* red = Glyph("red");
-  red->TagObject().SetTagIndex(1);
-  Glyph("red2")->TagObject().SetTagIndex(1);
-  Glyph("far")->TagObject().SetTagIndex(300);  // beyond the 256 places
+  red->EditTagObject().SetTagIndex(1);
+  Glyph("red2")->EditTagObject().SetTagIndex(1);
+  Glyph("far")->EditTagObject().SetTagIndex(300);  // beyond the 256 places
   Pass();
   std::vector<std::string> shown;
   for (TAbstractCategory* c : Category("Tags").SubCategories())
@@ -181,7 +181,7 @@ TEST_F(GlyphCategories, Tags) {
   EXPECT_EQ(place9->Name(), "Tags");  // no entry
 
   // Without glyphs of custom tags "Custom" hides.
-  fFont.Items(fFont.Count() - 1)->TagObject().SetTagType(TTagType::ttNone);
+  fFont.Items(fFont.Count() - 1)->EditTagObject().SetTagType(TTagType::ttNone);
   Pass();
   EXPECT_FALSE(Category("Custom").Visible());
   EXPECT_EQ(place1->Count(), 2);
@@ -242,9 +242,9 @@ TEST_F(GlyphCategories, Troubleshooting) {
 TEST_F(GlyphCategories, AlmostAllGlyphs) {
   TGlyphContainer* a = Glyph("a");
   TGlyphContainer* aTagged = Glyph("a.tagged");
-  aTagged->TagObject().SetTagIndex(0);
+  aTagged->EditTagObject().SetTagIndex(0);
   TGlyphContainer* custom = Glyph("A.custom");
-  custom->TagObject().SetTagType(TTagType::ttCustom);
+  custom->EditTagObject().SetTagType(TTagType::ttCustom);
   TGlyphContainer* acute = Glyph("acutecomb");
   TAnchorClass* top = fFont.FeatureSet().AnchorClasses().CreateClass("top");
   fFont.FeatureSet().Anchors().ForceAnchor(a, top, false, 0, &Master());

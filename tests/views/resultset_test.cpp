@@ -56,7 +56,7 @@ TEST_F(ResultSet, RowKindsAndValues) {
 
   EXPECT_EQ(glyphRow->RowData()->GlyphTagType(), TTagType::ttNone);
   EXPECT_EQ(glyphRow->RowData()->GlyphTagData(), -1);
-  a->TagObject().SetTagIndex(2);
+  a->EditTagObject().SetTagIndex(2);
   EXPECT_EQ(glyphRow->RowData()->GlyphTagType(), TTagType::ttIndex);
   EXPECT_EQ(glyphRow->RowData()->GlyphTagData(), 2);
   EXPECT_TRUE(set.ValidIndex(3));

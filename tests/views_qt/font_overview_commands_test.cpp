@@ -73,9 +73,9 @@ TEST_F(OverviewCommands, SelectCompositesMatchesTheGlyfTable) {
 }
 
 TEST_F(OverviewCommands, SelectTaggedGlyphs) {
-  GlyphNamed(*font, "A")->TagObject().SetTagIndex(0);
-  GlyphNamed(*font, "B")->TagObject().SetTagIndex(1);
-  GlyphNamed(*font, "C")->TagObject().SetTagColor(0xFF123456);
+  GlyphNamed(*font, "A")->EditTagObject().SetTagIndex(0);
+  GlyphNamed(*font, "B")->EditTagObject().SetTagIndex(1);
+  GlyphNamed(*font, "C")->EditTagObject().SetTagColor(0xFF123456);
   sel->SelectTaggedGlyphs(0);
   EXPECT_EQ(SelectedNames(), std::set<std::string>{"A"});
   sel->SelectTaggedGlyphs(-1);
@@ -193,7 +193,7 @@ TEST_F(OverviewCommands, CellMenuItems) {
   ASSERT_GT(font->Tags().Count(), 0);
   font->Tags().Items(0).SetTagDescription("R&D");
   SelectNames({"A"});
-  GlyphNamed(*font, "A")->TagObject().SetTagIndex(0);
+  GlyphNamed(*font, "A")->EditTagObject().SetTagIndex(0);
   QMetaObject::invokeMethod(tags, "aboutToShow");
   EXPECT_EQ(item("miTag0")->text().toStdString(), "R&&D");
   EXPECT_TRUE(item("miTag0")->isChecked());

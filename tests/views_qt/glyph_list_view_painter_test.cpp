@@ -213,7 +213,7 @@ TEST_F(CellPainter, CaptionTagBarNoteAndBorder) {
     const QImage image = Cell(set.AddCharacterRow(undefined));
     EXPECT_TRUE(Near(PixelAt(image, 3, ch - 1), 0xFFDD6658u)) << std::hex << PixelAt(image, 3, ch - 1);
   }
-  h->TagObject().SetTagColor(0xFF00A000);
+  h->EditTagObject().SetTagColor(0xFF00A000);
   fApp.GlyphFillApplyAll = false;
   for (bool captions : {true, false}) {
     SCOPED_TRACE(captions);
@@ -462,7 +462,7 @@ TEST_F(ThreadedCells, ShowTheirBackgroundThenThePixelsPaintedHere) {
   TGlyphContainer* empty = font->AddGlyph();
   empty->SetName("zhe.empty");
   font->AddCharacter(0x0436, empty->GlyphIndex());
-  GlyphNamed(*font, "Q")->TagObject().SetTagColor(0xFFC08040);
+  GlyphNamed(*font, "Q")->EditTagObject().SetTagColor(0xFFC08040);
   font->EndUpdate(false);
   rows.push_back(Row(empty));
   const QImage here = PaintedHere(rows, 2);

@@ -810,7 +810,7 @@ TEST_F(GlyphPropertiesFrame, OneFormulaOverThreeGlyphsAndTheLayerTagListCommitOn
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(layerOf(std::array{"b", "d", "q"}[i])->Metrics().IntValueLSB(), before[i]);
 
   for (const char* name : {"b", "d", "q"}) {
-    Named(name)->TagObject().SetTagIndex(2);
+    Named(name)->EditTagObject().SetTagIndex(2);
     layerOf(name)->TagObject().SetTagIndex(1);
   }
   frame.SetData();

@@ -85,7 +85,7 @@ void TGlyphsParser::ReadGlyph(const TGlyphsItem& aGlyphItem) {
   TGlyphsItem* item = nullptr;
   if (keys.Find("export", item) && item->Value() != "1") glyph->SetExportOptions({TGlyphExportOption::eoNone});
   if (fFormatVersion >= 3 && keys.Find("note", item)) glyph->SetGlyphNote(item->ValueString());
-  if (keys.Find("color", item)) ReadColorLabel(*item, glyph->TagObject());
+  if (keys.Find("color", item)) ReadColorLabel(*item, glyph->EditTagObject());
   if (keys.Find("unicode", item)) {
     const int32_t index = glyph->GlyphIndex();
     if (!item->Children().Empty()) {
