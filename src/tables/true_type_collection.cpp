@@ -49,13 +49,14 @@ bool ReadCollectionHeader(TStream& aStream, TCollectionHeader& aHeader) {
   return true;
 }
 
-uint32_t ReadCollectionMemberOffset(TStream& aStream, const TCollectionHeader& aHeader, uint32_t aIndex) {
+uint32_t ReadCollectionMemberOffset(TStream& aStream, const TCollectionHeader& aHeader, uint32_t aIndex,
+                                    bool aWithRecords) {
   aStream.SetPosition(aHeader.Start + 12 + 4 * int64_t{aIndex});
   const uint32_t offset = ReadUInt32BE(aStream);
   // The member's offset table (12 bytes), then its table records.
   const int64_t size = aStream.Size();
   bool inside = offset >= aHeader.OffsetsEnd() && int64_t{offset} + 12 <= size;
-  if (inside) {
+  if (inside && aWithRecords) {
     aStream.SetPosition(int64_t{offset} + 4);
     inside = int64_t{offset} + 12 + 16 * int64_t{ReadUInt16BE(aStream)} <= size;
   }
@@ -227,7 +228,9 @@ bool TTrueTypeCollection::IsValidTrueTypeCollection(const std::string& aFilename
     }
     aNumFonts = header.Count;
     if (!collection) return false;
-    for (uint32_t i = 0; i < header.Count; ++i) ReadCollectionMemberOffset(file, header, i);
+    // Where each member starts; a member's table records are checked when
+    // the member is read, which tells that damage in its own message.
+    for (uint32_t i = 0; i < header.Count; ++i) ReadCollectionMemberOffset(file, header, i, false);
     return true;
   } catch (...) {
     return false;

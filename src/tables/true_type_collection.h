@@ -52,9 +52,11 @@ bool ReadCollectionHeader(TStream& aStream, TCollectionHeader& aHeader);
 // The offset of member aIndex (below aHeader.Count), from the start of the
 // stream, once the member is checked against the stream: its offset lies
 // past the member offsets, and its offset table and table records lie
-// inside the stream. Raises EReadException "Collection member <i> lies
-// outside the file." otherwise. Moves the stream's position.
-uint32_t ReadCollectionMemberOffset(TStream& aStream, const TCollectionHeader& aHeader, uint32_t aIndex);
+// inside the stream (the table records only with aWithRecords). Raises
+// EReadException "Collection member <i> lies outside the file." otherwise.
+// Moves the stream's position.
+uint32_t ReadCollectionMemberOffset(TStream& aStream, const TCollectionHeader& aHeader, uint32_t aIndex,
+                                    bool aWithRecords = true);
 
 class TTrueTypeCollectionFont : public TObjectEx {
 public:
