@@ -30,7 +30,7 @@ TCharacterContainer::~TCharacterContainer() {
   if (fCodepoint >= 0) fGlyph->CodePoints().Remove(static_cast<int32_t>(fCodepoint));
 }
 
-void TCharacterContainer::SetCodepoint(int64_t aValue) {
+void TCharacterContainer::SetCodepoint(int64_t aValue, bool aListed) {
   if (aValue == fCodepoint) return;
   CheckCodepoint(aValue, true);
   if (fCodepoint >= 0) fGlyph->CodePoints().Remove(static_cast<int32_t>(fCodepoint));
@@ -40,7 +40,7 @@ void TCharacterContainer::SetCodepoint(int64_t aValue) {
   fUpdateRequired = true;
   // The list was sorted with the old value: it sorts again before the
   // next look-up.
-  if (TFontContainer* font = fGlyph->FontContainer()) font->Characters().MarkUnsorted();
+  if (TFontContainer* font = fGlyph->FontContainer(); font && aListed) font->Characters().MarkUnsorted();
 }
 
 void TCharacterContainer::UpdateStates() {

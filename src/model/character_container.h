@@ -47,8 +47,10 @@ public:
   // Moves the mapping to another code point (-1 unmaps): the glyph's list
   // loses the old value and gains a non-negative new one; the glyph's
   // property is marked changed. Nothing when equal. Raises
-  // ECharacterException for a value below -1 or above INT32_MAX.
-  void SetCodepoint(int64_t aValue);
+  // ECharacterException for a value below -1 or above INT32_MAX. A listed
+  // character (aListed) marks its font's list unsorted; one already taken
+  // out of the list leaves the list's order alone.
+  void SetCodepoint(int64_t aValue, bool aListed = true);
   TGlyphContainer* Glyph() const { return fGlyph; }
 
   bool MarkedForDeletion() const { return fMarkedForDeletion; }

@@ -44,7 +44,8 @@ void TFontContainer::AddCharacters(const std::vector<int32_t>& aCodepoints, int3
 void TFontContainer::RemoveCharacter(TCharacterContainer* aCharacterContainer) {
   std::unique_ptr<TCharacterContainer> character = fCharacters->Extract(aCharacterContainer);
   if (!character) return;
-  character->SetCodepoint(-1);
+  // Out of the list: the list's order stands.
+  character->SetCodepoint(-1, false);
   if (!CheckCondition(fDeletedCharacters != nullptr, "RemoveCharacter outside begin-end-updates!")) return;
   fDeletedCharacters->Add(std::move(character));
 }
