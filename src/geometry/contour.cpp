@@ -78,6 +78,10 @@ std::string WithSeparator(int64_t v) { return v < 0 ? IntText(v) : " " + IntText
 // ---------------------------------------------------------------------------
 // Construction and ownership
 
+// A font holds a contour per path: the item list (16 bytes) and the small
+// fields fill six words.
+static_assert(sizeof(TContour) <= 48, "a contour is at most 48 bytes");
+
 TContour::TContour(TBezierCurve aBezierCurve) : TPointObjectList<TTrueTypePoint>(aBezierCurve) {}
 
 TContour::~TContour() { Clear(); }
@@ -92,18 +96,24 @@ void TContour::Assign(const TContour& Source) {
   Clear();
   fBezierCurve = Source.fBezierCurve;
   fClosed = Source.fClosed;
-  // The copies are made in one go, each keeping its source's node id as
+  // The copies are made in one block, each keeping its source's node id as
   // AddCopy's would.
   const size_t count = Source.fItems.size();
   if (count == 0) return;
-  fItems.resize(count);
+  TTrueTypePoint* block = TTrueTypePoint::NewCopyBlock(
+      count, [&Source](size_t k) -> const TTrueTypePoint& { return *Source.fItems[k]; });
+  if (block) {
+    fItems.AdoptBlock(block, count);
+    for (size_t k = 0; k < count; ++k) Notify(fItems[k], TCollectionNotification::cnAdded);
+    return;
+  }
   try {
-    TTrueTypePoint::NewCopies(fItems.data(), Source.fItems.data(), count);
+    Reserve(static_cast<int32_t>(count));
+    for (size_t k = 0; k < count; ++k) AddCopy(*Source.fItems[k]);
   } catch (...) {
-    fItems.clear();
+    Clear();
     throw;
   }
-  for (TTrueTypePoint* p : fItems) Notify(p, TCollectionNotification::cnAdded);
 }
 
 void TContour::AddFromContour(TContour& aContour) {

@@ -292,12 +292,19 @@ template <class F>
 void TContour::AddNewPoints(int32_t aCount, F&& aInit) {
   if (aCount <= 0) return;
   const size_t first = fItems.size();
-  fItems.resize(first + static_cast<size_t>(aCount));
-  try {
-    TTrueTypePoint::NewPoints(fItems.data() + first, static_cast<size_t>(aCount));
-  } catch (...) {
-    fItems.resize(first);
-    throw;
+  const auto count = static_cast<size_t>(aCount);
+  // An empty contour takes the points as one block (flat).
+  TTrueTypePoint* block = first == 0 ? TTrueTypePoint::NewBlock(count) : nullptr;
+  if (block) {
+    fItems.AdoptBlock(block, count);
+  } else {
+    fItems.Resize(first + count);
+    try {
+      TTrueTypePoint::NewPoints(fItems.Pointers() + first, count);
+    } catch (...) {
+      fItems.Resize(first);
+      throw;
+    }
   }
   for (size_t k = first; k < fItems.size(); ++k) {
     aInit(k - first, *fItems[k]);

@@ -23,14 +23,16 @@ using TPointSlabs = TSlotSlabs<kSlotSize>;
 
 // Where plain points come from: 24-byte slots of slabs that go back to the
 // system when their last point goes (runtime/slot_slabs.h), also under the
-// sanitizers, which see a freed point's slot poisoned. VC_POINT_SLOTS
-// chooses another source for the memory benchmark: "scalable" the
-// small-object allocator (which rounds a point to 32 bytes), "heap" the
-// general heap (16 bytes more a point).
-enum class TPointSource : uint8_t { psSlabs, psHeap, psScalable };
+// sanitizers, which see a freed point's slot poisoned; the points of a
+// contour made in one go take consecutive slots (NewBlock). VC_POINT_SLOTS
+// chooses another set-up for the memory benchmark: "single" the slabs
+// without blocks, "scalable" the small-object allocator (which rounds a
+// point to 32 bytes), "heap" the general heap (16 bytes more a point).
+enum class TPointSource : uint8_t { psSlabs, psSlabsSingle, psHeap, psScalable };
 TPointSource PointSource() {
   static const TPointSource source = [] {
     const char* choice = std::getenv("VC_POINT_SLOTS");
+    if (choice && std::strcmp(choice, "single") == 0) return TPointSource::psSlabsSingle;
     if (choice && std::strcmp(choice, "scalable") == 0) return TPointSource::psScalable;
     if (choice && std::strcmp(choice, "heap") == 0) return TPointSource::psHeap;
     return TPointSource::psSlabs;
@@ -39,7 +41,8 @@ TPointSource PointSource() {
 }
 void* PointSlot() {
   switch (PointSource()) {
-    case TPointSource::psSlabs: return TPointSlabs::Allocate();
+    case TPointSource::psSlabs:
+    case TPointSource::psSlabsSingle: return TPointSlabs::Allocate();
     case TPointSource::psScalable: return SmallBlockAllocate(kSlotSize);
     case TPointSource::psHeap: break;
   }
@@ -47,7 +50,8 @@ void* PointSlot() {
 }
 void ReleasePointSlot(void* aSlot) noexcept {
   switch (PointSource()) {
-    case TPointSource::psSlabs: TPointSlabs::Release(aSlot); return;
+    case TPointSource::psSlabs:
+    case TPointSource::psSlabsSingle: TPointSlabs::Release(aSlot); return;
     case TPointSource::psScalable: SmallBlockRelease(aSlot, kSlotSize); return;
     case TPointSource::psHeap: break;
   }
@@ -103,6 +107,18 @@ void TTrueTypePoint::NewPoints(TTrueTypePoint** aPoints, size_t aCount) {
     for (size_t k = 0; k < made; ++k) delete aPoints[k];
     throw;
   }
+}
+
+void* TTrueTypePoint::BlockSlots(size_t aCount) {
+  if (aCount == 0 || aCount > TPointSlabs::kSlotsPerSlab || PointSource() != TPointSource::psSlabs) return nullptr;
+  return TPointSlabs::AllocateRun(aCount);
+}
+
+TTrueTypePoint* TTrueTypePoint::NewBlock(size_t aCount) {
+  auto* block = static_cast<TTrueTypePoint*>(BlockSlots(aCount));
+  if (block)
+    for (size_t k = 0; k < aCount; ++k) ::new (block + k) TTrueTypePoint();
+  return block;
 }
 
 TTrueTypePoint::TTrueTypePoint(TCopyOf aCopy) {

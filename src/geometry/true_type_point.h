@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "fontdata/font_data_types.h"
 
@@ -147,6 +148,19 @@ public:
   // point given Assign(*aSources[k]) would be (the source's node id kept),
   // in one go; each is freed by delete.
   static void NewCopies(TTrueTypePoint** aPoints, const TTrueTypePoint* const* aSources, size_t aCount);
+  // aCount plain points in consecutive slots (a block), as NewPoints makes
+  // them, each freed by delete on its own; nullptr when points are not made
+  // in blocks (another source of points chosen, or too many for one).
+  static TTrueTypePoint* NewBlock(size_t aCount);
+  // A block of aCount points, the k-th a copy of aSource(k) as NewCopies
+  // makes it (a const TTrueTypePoint&); nullptr as for NewBlock.
+  template <class F>
+  static TTrueTypePoint* NewCopyBlock(size_t aCount, F&& aSource) {
+    auto* block = static_cast<TTrueTypePoint*>(BlockSlots(aCount));
+    if (block)
+      for (size_t k = 0; k < aCount; ++k) ::new (block + k) TTrueTypePoint(TCopyOf{aSource(k)});
+    return block;
+  }
 
   static constexpr int64_t kMaxNodeId = (int64_t{1} << TTrueTypePointFlagWord::kNodeIdBits) - 1;
 
@@ -188,6 +202,8 @@ private:
     const TTrueTypePoint& Source;
   };
   explicit TTrueTypePoint(TCopyOf aCopy);
+  // aCount consecutive free slots, or nullptr (see NewBlock).
+  static void* BlockSlots(size_t aCount);
 };
 
 static_assert(sizeof(TTrueTypePoint) == 24, "a point record is 24 bytes");

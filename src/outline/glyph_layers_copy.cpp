@@ -97,10 +97,10 @@ std::string FormulaAsRead(const std::string& aText) {
 std::unique_ptr<TContour> ContourAsRead(const TContour& aSource) {
   auto contour = std::make_unique<TContour>(aSource.BezierCurve());
   contour->SetClosed(aSource.Closed());
-  const TTrueTypePoint* const* points = aSource.Count() > 0 ? &*aSource.begin() : nullptr;
-  contour->AddNewPoints(aSource.Count(), [points](size_t k, TTrueTypePoint& p) {
-    p.OnCurve = points[k]->OnCurve;
-    p.Coordinate = points[k]->Coordinate;
+  contour->AddNewPoints(aSource.Count(), [&aSource](size_t k, TTrueTypePoint& p) {
+    const TTrueTypePoint* source = aSource[static_cast<int32_t>(k)];
+    p.OnCurve = source->OnCurve;
+    p.Coordinate = source->Coordinate;
   });
   return contour;
 }
