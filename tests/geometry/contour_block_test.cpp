@@ -73,6 +73,29 @@ TEST(ContourBlock, ReadAndCopiedContoursHoldTheirPointsInOneBlockInTheSlabs) {
   EXPECT_EQ(again[0]->NodeId(), (*read)[kPoints - 1]->NodeId());
 }
 
+// A contour longer than a slab holds takes its points one by one, read or
+// copied, with the same values and node ids as a block would have.
+TEST(ContourBlock, AContourLongerThanASlabIsMadeAndCopiedPointByPoint) {
+  const auto count = int32_t(TSlotSlabs<sizeof(TTrueTypePoint)>::kSlotsPerSlab + 1);
+  TContour read(TBezierCurve::bcQuadraticTTF);
+  read.AddNewPoints(count, [](size_t k, TTrueTypePoint& p) {
+    p.Coordinate = {double(k), 1.0};
+    p.OnCurve = k % 2 == 0;
+  });
+  ASSERT_EQ(read.Count(), count);
+  TContour copy(TBezierCurve::bcQuadraticTTF);
+  copy.Assign(read);
+  ASSERT_EQ(copy.Count(), count);
+  for (int32_t k = 0; k < count; k += 97) {
+    EXPECT_EQ(read[k]->Coordinate.X, double(k));
+    EXPECT_EQ(copy.IndexOf(copy[k]), k);
+    const TSeen a = Seen(copy[k]);
+    TSeen b = Seen(read[k]);
+    b.Address = a.Address;
+    EXPECT_EQ(a, b) << k;
+  }
+}
+
 // The first structural edit of a contour in one block, and the order of
 // the points it leaves (indexes into the points as read; -1 a new point).
 struct TFirstEdit {
