@@ -14,7 +14,6 @@
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
 #include "outline/outline_metrics.h"
-#include "runtime/utils_garbagecollector.h"
 #include "variation/font_master.h"
 
 namespace vc::testing {
@@ -22,15 +21,10 @@ namespace vc::testing {
 class BoxGlyphFont : public ::testing::Test {
 protected:
   void SetUp() override {
-    EnsureReferenceData();
-    TGarbageCollector::SetActive(false);
-    fFont.GlobalMetrics().fUnitsPerEm = 1000;
-    fFont.ForceDefaultInstance();
-    fFont.BeginUpdate();
+    OpenTestFont(fFont);
   }
   void TearDown() override {
-    while (fFont.IsUpdating()) fFont.EndUpdate(false);
-    TGarbageCollector::SetActive(true);
+    CloseTestFont(fFont);
   }
   TFontMaster& Master() { return *fFont.FontMasters().DefaultMaster(); }
   // A glyph of advance aWidth, mapped from aCodePoint unless it is -1, with

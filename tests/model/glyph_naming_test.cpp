@@ -28,15 +28,10 @@ namespace {
 class FontGlyphNaming : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::EnsureReferenceData();
-    TGarbageCollector::SetActive(false);
-    fFont.GlobalMetrics().fUnitsPerEm = 1000;
-    fFont.ForceDefaultInstance();
-    fFont.BeginUpdate();
+    testing::OpenTestFont(fFont);
   }
   void TearDown() override {
-    while (fFont.IsUpdating()) fFont.EndUpdate(false);
-    TGarbageCollector::SetActive(true);
+    testing::CloseTestFont(fFont);
   }
 
   // A glyph named aName, mapped from aCodePoint unless it is -1, with a box

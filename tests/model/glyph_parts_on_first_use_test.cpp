@@ -14,7 +14,6 @@
 #include "model_test_support.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layer_selection.h"
-#include "runtime/utils_garbagecollector.h"
 
 namespace vc {
 namespace {
@@ -27,11 +26,7 @@ TOutlineBase& MainOutline(TGlyphContainer& aGlyph) { return aGlyph.Layers()->Def
 class GlyphPartsOnFirstUse : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::EnsureReferenceData();
-    TGarbageCollector::SetActive(false);
-    fFont.GlobalMetrics().fUnitsPerEm = 1000;
-    fFont.ForceDefaultInstance();
-    fFont.BeginUpdate();
+    testing::OpenTestFont(fFont);
     fPlain = fFont.AddGlyph();
     fPlain->SetName("plain");
     fOther = fFont.AddGlyph();
@@ -53,8 +48,7 @@ protected:
     NextBracket();
   }
   void TearDown() override {
-    while (fFont.IsUpdating()) fFont.EndUpdate(false);
-    TGarbageCollector::SetActive(true);
+    testing::CloseTestFont(fFont);
   }
   void NextBracket() {
     fFont.EndUpdate(false);

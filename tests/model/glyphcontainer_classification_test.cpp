@@ -17,7 +17,6 @@
 #include "layout/otlf_glyphclass.h"
 #include "model/fontcontainer.h"
 #include "model_test_support.h"
-#include "runtime/utils_garbagecollector.h"
 
 namespace vc {
 namespace {
@@ -27,15 +26,10 @@ using GOT = TGlyphOpenTypeType;
 class GlyphClassification : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::EnsureReferenceData();
-    TGarbageCollector::SetActive(false);
-    fFont.GlobalMetrics().fUnitsPerEm = 1000;
-    fFont.ForceDefaultInstance();
-    fFont.BeginUpdate();
+    testing::OpenTestFont(fFont);
   }
   void TearDown() override {
-    while (fFont.IsUpdating()) fFont.EndUpdate(false);
-    TGarbageCollector::SetActive(true);
+    testing::CloseTestFont(fFont);
   }
   // A glyph with a box outline, mapped from aCodePoint unless it is -1.
   TGlyphContainer* Glyph(const std::string& aName, int32_t aCodePoint = -1) {

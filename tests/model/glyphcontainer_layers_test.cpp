@@ -47,11 +47,7 @@ std::unique_ptr<TContour> Box(double x0, double y0, double x1, double y1) {
 class GlyphLayers : public ::testing::Test {
 protected:
   void SetUp() override {
-    testing::EnsureReferenceData();
-    TGarbageCollector::SetActive(false);
-    fFont.GlobalMetrics().fUnitsPerEm = 1000;
-    fFont.ForceDefaultInstance();
-    fFont.BeginUpdate();
+    testing::OpenTestFont(fFont);
     A = Simple("A", Box(0, 0, 500, 700));
     Acute = Simple("acute", Box(0, 0, 100, 100));
     Aacute = fFont.AddGlyph();
@@ -480,12 +476,8 @@ namespace vc {
 namespace {
 
 TEST(GlyphNaming, BasicUniqueAndOtherCaseNames) {
-  testing::EnsureReferenceData();
-  TGarbageCollector::SetActive(false);
   TFontContainer font;
-  font.GlobalMetrics().fUnitsPerEm = 1000;
-  font.ForceDefaultInstance();
-  font.BeginUpdate();
+  testing::OpenTestFont(font);
   for (int i = 0; i < 8; ++i) font.AddGlyph();
   font.Items(2)->DefaultMetrics()->InitAW(500);
   font.Items(4)->MainOutline()->Elements().AddPath(Box(0, 0, 10, 10));
@@ -526,8 +518,7 @@ TEST(GlyphNaming, BasicUniqueAndOtherCaseNames) {
 
   font.ClearGlyphNames();
   for (TGlyphContainer* g : font.List()) EXPECT_TRUE(g->Name().empty());
-  font.EndUpdate(false);
-  TGarbageCollector::SetActive(true);
+  testing::CloseTestFont(font);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // Shared fixtures of the model tests: the program-wide reference lists
 // (Unicode database from the system's unicode-data, built-in glyph-name
 // lists), loaded once per test process with the settings and data folders
-// pointed at a private temporary folder, so no user file is read.
+// pointed at a private temporary folder, so no user file is read; and the
+// set-up of a small test font.
 
 #include <stdlib.h>
 
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "fontdata/reference_data.h"
+#include "model/fontcontainer.h"
+#include "runtime/utils_garbagecollector.h"
 
 namespace vc::testing {
 
@@ -33,6 +36,23 @@ inline void EnsureReferenceData() {
     return true;
   }();
   (void)loaded;
+}
+
+// The font the model and view fixtures start from: the reference data
+// loaded, the collector off, 1,000 units per em, the default instance, and
+// an update bracket open for the glyphs the test adds.
+inline void OpenTestFont(TFontContainer& aFont) {
+  EnsureReferenceData();
+  TGarbageCollector::SetActive(false);
+  aFont.GlobalMetrics().fUnitsPerEm = 1000;
+  aFont.ForceDefaultInstance();
+  aFont.BeginUpdate();
+}
+
+// Closes every bracket the test left open and turns the collector on again.
+inline void CloseTestFont(TFontContainer& aFont) {
+  while (aFont.IsUpdating()) aFont.EndUpdate(false);
+  TGarbageCollector::SetActive(true);
 }
 
 }  // namespace vc::testing

@@ -107,7 +107,7 @@ TEST_P(ImportDigest, ModelIsUnchanged) {
 TEST_P(ImportDigest, SameModelReadFromTheFile) {
   const TDigestCase& c = GetParam();
   VC_REQUIRE_FILE(c.Path);
-  if (std::filesystem::file_size(c.Path) > 4'000'000) GTEST_SKIP() << "large file";
+  if (std::filesystem::file_size(c.Path) > 8'000'000) GTEST_SKIP() << "large file";
   const int64_t offset = FaceOffset(FileBytes(c.Path), c.Face);
   TImport run;
   TFileStream file(c.Path, TFileMode::fmOpenRead);

@@ -18,7 +18,6 @@
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
 #include "outline/outline_metrics.h"
-#include "runtime/utils_garbagecollector.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "views/categories.h"
@@ -29,15 +28,10 @@ namespace vc::testing {
 class ViewsFont : public ::testing::Test {
 protected:
   void SetUp() override {
-    EnsureReferenceData();
-    TGarbageCollector::SetActive(false);
-    fFont.GlobalMetrics().fUnitsPerEm = 1000;
-    fFont.ForceDefaultInstance();
-    fFont.BeginUpdate();
+    OpenTestFont(fFont);
   }
   void TearDown() override {
-    while (fFont.IsUpdating()) fFont.EndUpdate(false);
-    TGarbageCollector::SetActive(true);
+    CloseTestFont(fFont);
   }
   TFontMaster& Master() { return *fFont.FontMasters().DefaultMaster(); }
   // A glyph mapped from the code points, with a box outline unless aEmpty.
