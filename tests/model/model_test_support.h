@@ -17,8 +17,6 @@
 
 namespace vc::testing {
 
-// Creates and fills the reference data module on first use; it lives until
-// the process ends.
 // A fresh private folder under the temporary folder.
 inline std::string MakeTempFolder(const std::string& aPrefix) {
   std::string path = (std::filesystem::temp_directory_path() / (aPrefix + "-XXXXXX")).string();
@@ -26,6 +24,8 @@ inline std::string MakeTempFolder(const std::string& aPrefix) {
   return path;
 }
 
+// Creates and fills the reference data module on first use; it lives until
+// the process ends.
 inline void EnsureReferenceData() {
   static const bool loaded = [] {
     const std::string home = MakeTempFolder("vc-model");
