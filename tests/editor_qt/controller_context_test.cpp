@@ -160,7 +160,7 @@ TEST_F(ControllerContext, PanelOfEachSelection) {
     fController->ClearLayerSelection();
     for (auto [e, p] : c.Points) Layer().GetSelection().AddPointSelection(e, p);
     for (int32_t e : c.Elements) Layer().GetSelection().AddElementSelection(e);
-    if (c.Anchor) Glyph("box")->AnchorSelection().AddSelection(top->Id(), false, 0);
+    if (c.Anchor) Glyph("box")->EditAnchorSelection().AddSelection(top->Id(), false, 0);
     anchor->SetIsNULL(c.NullAnchor);
     EXPECT_EQ(Panel(), c.Expected) << c.Name;
   }
