@@ -78,7 +78,7 @@ protected:
   // A decoration stored on node aNode of contour aContour.
   TPathDecoration& Decorate(int32_t aContour, int32_t aNode, TGlyphContainer* aGlyph, double aScaleX,
                             double aScaleY, int32_t aOptions) {
-    TPathDecoration& d = *Editable().PathDecorations().Add();
+    TPathDecoration& d = *Editable().EditPathDecorations().Add();
     d.Glyph = aGlyph;
     d.DecorationType = D::pdCorner;
     d.NodeId = Elements().Items(aContour)->AsPath()->Contour()[aNode]->NodeId();
