@@ -100,7 +100,7 @@ void TActionOutlineAddElementsBase::AddElementsToLayer(TGlyphLayerNew& aLayer, c
   aLayer.SelectionBoundingBoxes().ResetControlPointContour();
   int32_t added = 0;
   if (fDecorations) {
-    TPathDecorations& decorations = aLayer.PathDecorations();
+    TPathDecorations& decorations = aLayer.EditPathDecorations();
     for (int32_t i = 0; i < fDecorations->Count(); ++i) {
       decorations.Add()->Assign(*fDecorations->Items(i));
       ++added;
@@ -118,7 +118,7 @@ void TActionOutlineAddElementsBase::DoUndoLayer(TGlyphLayerNew& aLayer, TStream&
   listed.LoadFromStream(aIn);
   const int32_t count = ReadInt32(aIn);
   TOutlineElements& elements = aLayer.Outline().Elements();
-  TPathDecorations& decorations = aLayer.PathDecorations();
+  TPathDecorations& decorations = aLayer.EditPathDecorations();
   for (const TElementSelectionItem& item : listed.Items())
     if (!elements.ValidIndex(item.ElementIndex)) RaiseUndoHistoryMisfit();
   if (count < 0 || count > decorations.Count()) RaiseUndoHistoryMisfit();
@@ -153,7 +153,7 @@ void TActionOutlineAddElementsBase::DoRedoLayer(TGlyphLayerNew& aLayer, TStream&
   for (const TElementSelectionItem& item : listed.Items()) selection.AddElementSelection(item.ElementIndex);
   int32_t count = ReadInt32(aIn);
   if (count < 0) RaiseUndoHistoryMisfit();
-  if (count > 0) count = aLayer.PathDecorations().LoadAppendFromStream(aIn, fFontContainer, &aLayer, {});
+  if (count > 0) count = aLayer.EditPathDecorations().LoadAppendFromStream(aIn, fFontContainer, &aLayer, {});
   WriteInt32(aOut, count);
   aLayer.Outline().Changed();
 }

@@ -19,7 +19,7 @@ void SwapColour(TGlyphContainer& aGlyph, TStream& aIn, TStream& aOut) {
   SaveColour(aGlyph, aOut);
   aGlyph.LoadColorDataFromStream(aIn);
   aGlyph.ColorSVGDocumentFromStreamEx(aIn);
-  aGlyph.HostColorSelection().Clear();
+  aGlyph.ClearColorSelection();
   aGlyph.PropertyChanged();
 }
 
@@ -34,7 +34,7 @@ void SwapSVG(TGlyphContainer& aGlyph, TStream& aIn, TStream& aOut) {
 bool TActionGlyphColorize::PerformGlyph(TGlyphContainer& aGlyph, TStream& aStream) {
   SaveColour(aGlyph, aStream);
   aGlyph.ClearColor();
-  aGlyph.HostColorSelection().Clear();
+  aGlyph.ClearColorSelection();
   aGlyph.EditColorGlyphs().Add(&aGlyph, fFontContainer->ColorPaletteEntryIndex());
   aGlyph.PropertyChanged();
   return true;
@@ -49,7 +49,7 @@ bool TActionGlyphDecolorize::IncludeGlyph(TGlyphContainer& aGlyph) { return aGly
 bool TActionGlyphDecolorize::PerformGlyph(TGlyphContainer& aGlyph, TStream& aStream) {
   SaveColour(aGlyph, aStream);
   aGlyph.ClearColor();
-  aGlyph.HostColorSelection().Clear();
+  aGlyph.ClearColorSelection();
   aGlyph.PropertyChanged();
   return true;
 }

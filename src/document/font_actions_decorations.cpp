@@ -64,7 +64,7 @@ void UpdateLayerCaps(TGlyphLayerNew& aLayer, const TCapReindexCapture* aCapture)
 
 void TActionOutlineModifyPathDecoration::PerformLayer(TGlyphLayerNew& aLayer, TStream& aStream) {
   aLayer.SaveToStreamVL14(aStream);
-  TPathDecorations& decorations = aLayer.PathDecorations();
+  TPathDecorations& decorations = aLayer.EditPathDecorations();
   if (fRemove) {
     TPathDecoration* found = decorations.FindAt(&aLayer, fContourIndex, fNodeIndex);
     for (int32_t i = 0; found && i < decorations.Count(); ++i)

@@ -35,7 +35,7 @@ bool PendingDeletion(const IComponentGlyph* aGlyph) {
 void DecomposeDecorationsOfDeletedGlyphs(TGlyphLayers& aLayers) {
   for (int32_t i = 0; i < aLayers.Count(); ++i) {
     TGlyphLayerNew& layer = *aLayers[i];
-    TPathDecorations& decorations = layer.PathDecorations();
+    const TPathDecorations& decorations = layer.PathDecorations();
     TPathDecorations doomed;
     for (int32_t k = 0; k < decorations.Count(); ++k)
       if (PendingDeletion(decorations[k]->Glyph)) doomed.Add()->Assign(*decorations[k]);
@@ -44,7 +44,7 @@ void DecomposeDecorationsOfDeletedGlyphs(TGlyphLayers& aLayers) {
     // not there.
     DecomposePathDecorations(layer, layer.Outline().Elements(), doomed);
     for (int32_t k = decorations.Count() - 1; k >= 0; --k)
-      if (PendingDeletion(decorations[k]->Glyph)) decorations.Delete(k);
+      if (PendingDeletion(decorations[k]->Glyph)) layer.EditPathDecorations().Delete(k);
     layer.Outline().Changed();
   }
 }

@@ -153,8 +153,8 @@ struct TAnchorStore {
 TAnchorKey KeyOf(const TAnchorSelectionItem& aItem) { return {aItem.AnchorClassIndex, aItem.Mark, aItem.ComponentIndex}; }
 
 void SelectOnly(TGlyphContainer& aGlyph, const TAnchorKey& aKey) {
-  aGlyph.AnchorSelection().Clear();
-  aGlyph.AnchorSelection().AddSelection(aKey.ClassIndex, aKey.Mark, aKey.ComponentIndex);
+  aGlyph.ClearAnchorSelection();
+  aGlyph.EditAnchorSelection().AddSelection(aKey.ClassIndex, aKey.Mark, aKey.ComponentIndex);
 }
 
 // A selection read from a record whose every key names a class.
@@ -286,7 +286,7 @@ void TTrueTypeFontManager::DoModifyAnchor(TGlyphContainer& aGlyph, TFontMaster& 
 
 void TTrueTypeFontManager::DoDeleteAnchors(TGlyphContainer& aGlyph, TFontMaster& aFontMaster) {
   const TAnchorStore store(*fFontContainer);
-  TAnchorSelection& selection = aGlyph.AnchorSelection();
+  TAnchorSelection& selection = aGlyph.EditAnchorSelection();
   store.Anchors.ValidateSelection(&aGlyph, selection, &aFontMaster);
   // Keys whose class is gone have no anchor either.
   std::vector<TAnchorKey> keys;
@@ -325,7 +325,7 @@ void TTrueTypeFontManager::RestoreAnchorRemove(TUndoRedoRepeatItem*, TMemoryStre
   WriteType(*out, glyph->OTTypeCalc());
   glyph->SetOTTypeCalc(calc);
   store.Delete(*glyph, *master, key);
-  glyph->AnchorSelection().Clear();
+  glyph->ClearAnchorSelection();
   fFontContainer->AnchorsChanged();
 }
 
@@ -421,7 +421,7 @@ void TTrueTypeFontManager::RestoreAnchorsInsert(TUndoRedoRepeatItem*, TMemoryStr
       [this](TUndoRedoRepeatItem* aSender, TMemoryStream& aStream) { RestoreAnchorsRemove(aSender, aStream); });
   WriteHeaderAnchorLayer(*out, *glyph, *master);
   selection.SaveToStream(*out);
-  glyph->AnchorSelection().Assign(selection);
+  glyph->EditAnchorSelection().Assign(selection);
   for (int32_t i = 0; i < selection.Count(); ++i) {
     TOTGPOSAnchor& anchor = store.Force(*glyph, *master, KeyOf(selection[i]));
     anchor.SetIsNULL(false);
@@ -451,7 +451,7 @@ void TTrueTypeFontManager::RestoreAnchorsRemove(TUndoRedoRepeatItem*, TMemoryStr
     WriteInt32(*out, anchor->YCoord());
   }
   for (const TAnchorSelectionItem& item : selection.Items()) store.Delete(*glyph, *master, KeyOf(item));
-  glyph->AnchorSelection().Clear();
+  glyph->ClearAnchorSelection();
   fFontContainer->AnchorsChanged();
 }
 

@@ -245,8 +245,8 @@ void TTrueTypeFontManager::LoadSelectedContoursFromStream(TStream& aStream, TSel
     const bool mask = ReadBoolean(aStream);
     if (!decomposed[i] && index[i] >= 0) elements.Items(index[i])->SetMask(mask);
   }
-  layer->PathDecorations().LoadFromStream(aStream, fFontContainer.get(), layer, index);
-  ActionOutlineAddElements("Paste Glyph Contours", elements, &layer->PathDecorations(), false, aTarget);
+  layer->EditPathDecorations().LoadFromStream(aStream, fFontContainer.get(), layer, index);
+  ActionOutlineAddElements("Paste Glyph Contours", elements, &layer->EditPathDecorations(), false, aTarget);
 }
 
 void TTrueTypeFontManager::CopyGlyphAsColor(int32_t GlyphIndex) {

@@ -476,7 +476,7 @@ void TTrueTypeFontManager::DoAddColorMembers(int32_t aGlyphIndex, const TSelecte
     if (!font.ValidGlyphId(aGlyphs.Items(n))) RaiseIndex(aGlyphs.Items(n));
   TGlyphContainer& glyph = *font.Items(aGlyphIndex);
   TColorGlyphs& members = glyph.EditColorGlyphs();
-  TElementSelection& selection = glyph.HostColorSelection();
+  TElementSelection& selection = glyph.EditColorSelection();
   TMemoryStream* s = fUndoRedoRepeat->Add(
       [this](TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord) { RestoreColorMembersRemove(aSender, aRecord); });
   WriteUInt16BE(*s, aGlyphIndex);
@@ -493,7 +493,7 @@ void TTrueTypeFontManager::DeleteSelectedColorGlyphs(int32_t aGlyphIndex) {
   TFontContainer& font = *fFontContainer;
   CheckGlyphIndex(font, aGlyphIndex);
   TGlyphContainer& glyph = *font.Items(aGlyphIndex);
-  const TElementSelection& selection = glyph.HostColorSelection();
+  const TElementSelection& selection = glyph.ColorSelection();
   for (int32_t n = 0; n < selection.Count(); ++n)
     if (!glyph.ColorGlyphs().ValidIndex(selection.ElementIndex(n))) RaiseIndex(selection.ElementIndex(n));
   UndoBeginUpdate(GlyphIndexUndoTitlePrefix(aGlyphIndex) + "Delete Color Glyph Members");
@@ -531,7 +531,7 @@ void TTrueTypeFontManager::DoDeleteColorMembers(int32_t aGlyphIndex, TElementSel
     WriteUInt16BE(*s, members.Items(m).fPaletteEntryIndex);
   }
   for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) members.Delete(*it);
-  glyph.HostColorSelection().Clear();
+  glyph.ClearColorSelection();
 }
 
 void TTrueTypeFontManager::RestoreColorMembersInsert(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {
@@ -562,7 +562,7 @@ void TTrueTypeFontManager::RestoreColorMembersInsert(TUndoRedoRepeatItem*, TMemo
       [this](TUndoRedoRepeatItem* aSender, TMemoryStream& aStream) { RestoreColorMembersRemove(aSender, aStream); });
   WriteUInt16BE(*out, glyphIndex);
   selection.SaveToStream(*out);
-  glyph.HostColorSelection().Assign(selection);
+  glyph.EditColorSelection().Assign(selection);
   for (const TMember& m : inserted) members.Insert(m.Position, m.Glyph, m.Entry);
 }
 
@@ -583,7 +583,7 @@ void TTrueTypeFontManager::ColorGlyphOrder(int32_t aGlyphIndex, TOrderAction aOr
   TFontContainer& font = *fFontContainer;
   CheckGlyphIndex(font, aGlyphIndex);
   TGlyphContainer& glyph = *font.Items(aGlyphIndex);
-  const TElementSelection& selection = glyph.HostColorSelection();
+  const TElementSelection& selection = glyph.ColorSelection();
   if (selection.Count() != 1) return;
   const int32_t from = selection.ElementIndex(0);
   const int32_t count = glyph.ColorGlyphs().Count();
@@ -618,8 +618,8 @@ void TTrueTypeFontManager::DoColorGlyphOrder(int32_t aGlyphIndex, const std::str
     WriteUInt16BE(*s, aTo);
     WriteUInt16BE(*s, aFrom);
     glyph.EditColorGlyphs().ChangeGlyphOrder(aFrom, aTo);
-    glyph.HostColorSelection().Clear();
-    glyph.HostColorSelection().AddSelection(aTo);
+    glyph.ClearColorSelection();
+    glyph.EditColorSelection().AddSelection(aTo);
   } catch (...) {
     UndoEndUpdate();
     throw;
@@ -640,8 +640,8 @@ void TTrueTypeFontManager::RestoreColorMemberOrder(TUndoRedoRepeatItem*, TMemory
   WriteUInt16BE(*out, b);
   WriteUInt16BE(*out, a);
   glyph.EditColorGlyphs().ChangeGlyphOrder(a, b);
-  glyph.HostColorSelection().Clear();
-  glyph.HostColorSelection().AddSelection(b);
+  glyph.ClearColorSelection();
+  glyph.EditColorSelection().AddSelection(b);
 }
 
 // ---------------------------------------------------------------------------

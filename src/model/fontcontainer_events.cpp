@@ -266,7 +266,7 @@ void TFontContainer::ReleasePendingGlyphs(TGlyphContainer& aGlyph) {
           break;
         }
     }
-    TPathDecorations& decorations = layer->PathDecorations();
+    const TPathDecorations& decorations = layer->PathDecorations();
     for (int32_t k = 0; k < decorations.Count(); ++k) {
       TPathDecoration* d = decorations[k];
       if (d->Glyph && d->Glyph->States().Contains(GS::gsDeletePending)) {
@@ -280,7 +280,7 @@ void TFontContainer::ReleasePendingGlyphs(TGlyphContainer& aGlyph) {
 
 bool TFontContainer::DecorationsOfChangedGlyphs(TGlyphLayers& aLayers) {
   for (int32_t i = 0; i < aLayers.Count(); ++i) {
-    TPathDecorations& decorations = aLayers[i]->PathDecorations();
+    const TPathDecorations& decorations = aLayers[i]->PathDecorations();
     for (int32_t k = 0; k < decorations.Count(); ++k)
       if (decorations[k]->Glyph && decorations[k]->Glyph->States().Contains(GS::gsOutlineChanged)) return true;
   }

@@ -115,7 +115,7 @@ TConnectionState ConnectionStateOf(const TFontContainer& aFont, const TGlyphCont
 // ---------------------------------------------------------------- passes over every glyph
 
 void TFontContainer::ClearAnchorSelections() {
-  for (TGlyphContainer* glyph : fItems) glyph->AnchorSelection().Clear();
+  for (TGlyphContainer* glyph : fItems) glyph->ClearAnchorSelection();
 }
 
 void TFontContainer::ClearReferences() {

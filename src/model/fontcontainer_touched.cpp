@@ -49,7 +49,7 @@ std::vector<TGlyphContainer*> UsesOf(TGlyphContainer& aGlyph) {
     TGlyphLayerNew* layer = layers.Items(i);
     for (const TCompositeMember* m : layer->Outline().Elements().OutlineComponents())
       if (TGlyphContainer* g = AsGlyph(m->GetGlyph())) uses.push_back(g);
-    TPathDecorations& decorations = layer->PathDecorations();
+    const TPathDecorations& decorations = layer->PathDecorations();
     for (int32_t k = 0; k < decorations.Count(); ++k)
       if (TGlyphContainer* g = AsGlyph(decorations[k]->Glyph)) uses.push_back(g);
   }

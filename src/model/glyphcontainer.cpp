@@ -20,13 +20,14 @@ namespace vc {
 using GS = TGlyphContainerState;
 using GF = TGlyphContainerFlag;
 
+// One glyph object per glyph of a font, from the small-block allocator: it
+// stays within that allocator's 320-byte size class.
+static_assert(sizeof(TGlyphContainer) <= 320, "a glyph fits 320 bytes");
+
 TGlyphContainer::TGlyphContainer(TFontContainer* aFontContainer, bool aTemp)
     : fLayers(std::make_unique<TGlyphLayers>(this)),
       fFontContainer(aFontContainer) {
   if (fFontContainer) fStableId = fFontContainer->NewStableGlyphId();
-  fAnchorSelection.OnChange = [this] { AnchorSelectionChanged(); };
-  // A change of the colour selection is a state of the colour layers.
-  fColorSelection.OnChange = [this] { MakeExtras().ColorGlyphs.SelectionChanged(); };
   if (!aTemp) DoStateChange({GS::gsNew}, {});
 }
 
@@ -38,6 +39,9 @@ TGlyphContainer::TGlyphExtras& TGlyphContainer::MakeExtrasNow() {
     NoteTouched();  // the colour layers entered a state
     fLayers->ColorSelectionChanged();
   };
+  fExtras->AnchorSelection.OnChange = [this] { AnchorSelectionChanged(); };
+  // A change of the colour selection is a state of the colour layers.
+  fExtras->ColorSelection.OnChange = [this] { fExtras->ColorGlyphs.SelectionChanged(); };
   return *fExtras;
 }
 
@@ -69,12 +73,12 @@ const TGlyphContainer::TGlyphExtras& TGlyphContainer::NoExtras() {
 
 TGlyphContainer::~TGlyphContainer() {
   CheckCondition(fCodepoints.IsEmpty(), "At this point fCodepoints should be empty!");
-  fAnchorSelection.OnChange = nullptr;
-  fColorSelection.OnChange = nullptr;
   if (fTagObject) fTagObject->OnChange = nullptr;
   if (fExtras) {
     fExtras->ColorGlyphs.OnChange = nullptr;
     fExtras->ColorGlyphs.OnSelectionChange = nullptr;
+    fExtras->AnchorSelection.OnChange = nullptr;
+    fExtras->ColorSelection.OnChange = nullptr;
   }
   // The layers ask the glyph for its selections and font while they go.
   fLayers.reset();

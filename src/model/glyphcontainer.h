@@ -61,7 +61,22 @@ public:
   // The layer stack: one master layer per font master, helper and smart
   // layers.
   TGlyphLayers* Layers() const override { return fLayers.get(); }
-  TAnchorSelection& AnchorSelection() { return fAnchorSelection; }
+  // The selected anchors and colour layers live in the extras, made on the
+  // first Edit form: a glyph never selected reads empty selections, and
+  // emptying them makes nothing.
+  const TAnchorSelection& AnchorSelection() const { return Extras().AnchorSelection; }
+  TAnchorSelection& EditAnchorSelection() { return MakeExtras().AnchorSelection; }
+  void ClearAnchorSelection() {
+    if (fExtras) fExtras->AnchorSelection.Clear();
+  }
+  const TElementSelection& ColorSelection() const { return Extras().ColorSelection; }
+  TElementSelection& EditColorSelection() { return MakeExtras().ColorSelection; }
+  void ClearColorSelection() {
+    if (fExtras) fExtras->ColorSelection.Clear();
+  }
+  // The extras (colour layers, SVG document, reference images, the two
+  // selections) were made.
+  bool ExtrasMade() const { return fExtras != nullptr; }
   TCharacterSelection& CodePoints() { return fCodepoints; }
   const TCharacterSelection& CodePoints() const { return fCodepoints; }
   // The glyph's tag, made on the first EditTagObject() (most glyphs never
@@ -601,8 +616,10 @@ public:
   // Moves the components placing this glyph in every glyph's main outline.
   void HostMoveCompositeMembers(double aDiffX) override;
   bool HostExportCalcOverlap() const override;
-  TElementSelection& HostColorSelection() override { return fColorSelection; }
-  TAnchorSelection& HostAnchorSelection() override { return fAnchorSelection; }
+  TElementSelection& HostColorSelection() override { return EditColorSelection(); }
+  TAnchorSelection& HostAnchorSelection() override { return EditAnchorSelection(); }
+  void HostClearColorSelection() override { ClearColorSelection(); }
+  void HostClearAnchorSelection() override { ClearAnchorSelection(); }
   int32_t HostColorLayerCount() const override { return Extras().ColorGlyphs.Count(); }
   TElementSelectionMode HostDrawSelectionMode() const override;
   // Colour layer aIndex's ink box at aBaseLayer; false for an index outside
@@ -678,6 +695,9 @@ private:
     TColorGlyphs ColorGlyphs;
     TMemoryStream ColorSVGDocument;
     TReferenceArtworkItems ReferenceArtwork;
+    TAnchorSelection AnchorSelection;
+    // The selection among the colour layers.
+    TElementSelection ColorSelection;
   };
   // The glyph's extras, or a shared empty set when they were never made.
   const TGlyphExtras& Extras() const { return fExtras ? *fExtras : NoExtras(); }
@@ -691,9 +711,6 @@ private:
   TTagObject& MakeTagObject();
 
   std::unique_ptr<TGlyphLayers> fLayers;
-  TAnchorSelection fAnchorSelection;
-  // The selection among the colour layers.
-  TElementSelection fColorSelection;
   TFontContainer* fFontContainer;  // not owned
   TCharacterSelection fCodepoints;
   TSmartAxes fSmartAxes;

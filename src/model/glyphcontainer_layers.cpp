@@ -246,7 +246,7 @@ void TGlyphContainer::UpdateGlyphMemberFlags() {
     if (TGlyphContainer* g = Extras().ColorGlyphs.Items(i).fGlyph) g->DoFlagChange({GF::gfIsColorGlyphMember}, {});
   if (!fFontContainer) return;
   for (int32_t i = 0; i < fLayers->Count(); ++i) {
-    TPathDecorations& decorations = fLayers->Items(i)->PathDecorations();
+    const TPathDecorations& decorations = fLayers->Items(i)->PathDecorations();
     for (int32_t k = 0; k < decorations.Count(); ++k) {
       TPathDecoration* d = decorations[k];
       if (d->Glyph || d->GlyphName().empty()) continue;

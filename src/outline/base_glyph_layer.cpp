@@ -107,8 +107,22 @@ void TBaseGlyphLayer::ClearOwnSelection() {
     fSelection->Clear();
     return;
   }
-  ColorGlyphSelection().Clear();
-  AnchorSelection().Clear();
+  ClearColorGlyphSelection();
+  ClearAnchorSelection();
+}
+
+void TBaseGlyphLayer::ClearColorGlyphSelection() {
+  if (fOwner)
+    fOwner->ClearGlyphColorSelection();
+  else if (fLooseColorSelection)
+    fLooseColorSelection->Clear();
+}
+
+void TBaseGlyphLayer::ClearAnchorSelection() {
+  if (fOwner)
+    fOwner->ClearGlyphAnchorSelection();
+  else if (fLooseAnchorSelection)
+    fLooseAnchorSelection->Clear();
 }
 
 TSelectionBoundingBoxes& TBaseGlyphLayer::MakeSelectionBoundingBoxes() {

@@ -79,6 +79,9 @@ public:
   // its draw mode as a selection mode (see ISelectionLayer).
   virtual TElementSelection& GlyphColorSelection() = 0;
   virtual TAnchorSelection& GlyphAnchorSelection() = 0;
+  // Empty them without making a selection not made yet.
+  virtual void ClearGlyphColorSelection() { GlyphColorSelection().Clear(); }
+  virtual void ClearGlyphAnchorSelection() { GlyphAnchorSelection().Clear(); }
   virtual int32_t GlyphColorLayerCount() const = 0;
   virtual TElementSelectionMode GlyphDrawSelectionMode() const = 0;
   virtual bool GlyphColorLayerBoundingBox(TBaseLayer* aBaseLayer, int32_t aIndex, TDoubleRect& aBox) = 0;
@@ -336,6 +339,8 @@ public:
   TElementSelection& ColorGlyphSelection() override;
   int32_t ColorLayerCount() const override { return fOwner ? fOwner->GlyphColorLayerCount() : 0; }
   TAnchorSelection& AnchorSelection() override;
+  void ClearColorGlyphSelection() override;
+  void ClearAnchorSelection() override;
   TElementSelectionMode GlyphSelectionMode() const override;
   void ResetControlPointContour() override;
   bool ColorLayerBoundingBox(int32_t aIndex, TDoubleRect& aBox) override;

@@ -96,22 +96,49 @@ TGlyphLayerNew::TGlyphLayerNew(ILayerStack* aOwner, TGlyphLayerKind aKind, TFont
 
 TGlyphLayerNew::~TGlyphLayerNew() {
   // A notification may unregister others: take the list first.
-  auto notifications = std::move(fFreeNotifyList);
-  fFreeNotifyList.clear();
-  for (auto it = notifications.rbegin(); it != notifications.rend(); ++it) it->second(*this);
+  if (fParts) {
+    auto notifications = std::move(fParts->FreeNotifyList);
+    fParts->FreeNotifyList.clear();
+    for (auto it = notifications.rbegin(); it != notifications.rend(); ++it) it->second(*this);
+  }
   fBackgroundLayer.reset();
 }
 
+void TGlyphLayerNew::LoadPathDecorationsFromStream(TStream& aStream) {
+  // Most records hold none: parts made for the read go again when it
+  // brought no decoration (or failed).
+  const bool made = fParts != nullptr;
+  TLayerParts& parts = MakeParts();
+  try {
+    parts.PathDecorations.LoadFromStream(aStream, Font(), this, {});
+  } catch (...) {
+    if (!made) fParts.reset();
+    throw;
+  }
+  if (!made && parts.PathDecorations.Count() == 0) fParts.reset();
+}
+
+// A master layer per glyph and master of a font, from the small-block
+// allocator: it stays within that allocator's 160-byte size class.
+static_assert(sizeof(TGlyphLayerMaster) <= 160, "a master layer fits 160 bytes");
+
+const TPathDecorations& TGlyphLayerNew::NoPathDecorations() {
+  static const TPathDecorations none;
+  return none;
+}
+
 void TGlyphLayerNew::RegisterFreeNotify(const void* aKey, TGlyphLayerFreeNotify aNotify) {
-  for (const auto& n : fFreeNotifyList)
+  auto& list = MakeParts().FreeNotifyList;
+  for (const auto& n : list)
     if (n.first == aKey) return;
-  fFreeNotifyList.emplace_back(aKey, std::move(aNotify));
+  list.emplace_back(aKey, std::move(aNotify));
 }
 
 void TGlyphLayerNew::UnregisterFreeNotify(const void* aKey) {
-  auto it = std::find_if(fFreeNotifyList.begin(), fFreeNotifyList.end(),
-                         [aKey](const auto& n) { return n.first == aKey; });
-  if (it != fFreeNotifyList.end()) fFreeNotifyList.erase(it);
+  if (!fParts) return;
+  auto& list = fParts->FreeNotifyList;
+  auto it = std::find_if(list.begin(), list.end(), [aKey](const auto& n) { return n.first == aKey; });
+  if (it != list.end()) list.erase(it);
 }
 
 IComponentFont* TGlyphLayerNew::Font() const {
@@ -123,9 +150,9 @@ bool TGlyphLayerNew::InFont() const { return Owner() && LayerGlyph() && Font(); 
 
 void TGlyphLayerNew::FlattenInto(TOutlineElements& aWork) {
   for (const auto& e : Outline().Elements()) CopyElementInto(aWork, *e);
-  if (fPathDecorations.Count() > 0) {
+  if (PathDecorations().Count() > 0) {
     TPathDecorations decorations;
-    decorations.Assign(fPathDecorations);
+    decorations.Assign(PathDecorations());
     DecomposePathDecorations(*this, aWork, decorations);
   }
   DecomposeComponentsIn(aWork, [](const TOutlineElement&) { return true; });
@@ -135,7 +162,7 @@ void TGlyphLayerNew::FlattenInto(TOutlineElements& aWork) {
 }
 
 std::unique_ptr<TOutlineElements> TGlyphLayerNew::FlattenedElements() {
-  if (!InFont() || !NeedsFlattening(Outline().Elements(), &fPathDecorations)) return nullptr;
+  if (!InFont() || !NeedsFlattening(Outline().Elements(), &PathDecorations())) return nullptr;
   auto work = std::make_unique<TOutlineElements>(&Outline());
   FlattenInto(*work);
   return work;
@@ -241,10 +268,10 @@ void TGlyphLayerNew::SwapMainAnchorsWithHelperLayer(TGlyphLayerDesignHelper* aHe
 }
 
 void TGlyphLayerNew::ApplyPathDecorations() {
-  const int32_t before = fPathDecorations.Count();
+  const int32_t before = PathDecorations().Count();
   if (before == 0) return;
-  DecomposePathDecorations(*this, Outline().Elements(), fPathDecorations);
-  if (fPathDecorations.Count() != before) Outline().Changed();
+  DecomposePathDecorations(*this, Outline().Elements(), fParts->PathDecorations);
+  if (fParts->PathDecorations.Count() != before) Outline().Changed();
 }
 
 void TGlyphLayerNew::DecomposeComponentsMarkedForDeletion() {
@@ -263,29 +290,32 @@ void TGlyphLayerNew::MakeCompatible(TGlyphLayerNew* aMain) {
 
 TInterpolationIssues TGlyphLayerNew::CompatibilityIssues() {
   if (Owner()) Owner()->UpdateCompatibilityIssues();
-  return fCompatibilityIssues;
+  return fParts ? fParts->CompatibilityIssues : TInterpolationIssues{};
 }
 
 TInterpolationIssuesExtended TGlyphLayerNew::CompatibilityIssuesExtended() {
   if (Owner()) Owner()->UpdateCompatibilityIssuesExtended();
-  return fCompatibilityIssuesExtended;
+  return fParts ? fParts->CompatibilityIssuesExtended : TInterpolationIssuesExtended{};
 }
 
 TInterpolationIssues TGlyphLayerNew::CalcCompatibilityIssues(TGlyphLayerNew* aDefaultMaster) {
-  fCompatibilityIssues.Clear();
+  TInterpolationIssues issues;
   if (!aDefaultMaster)
-    fCompatibilityIssues = {TLayerCompatibilityIssue::lciOutlines};
+    issues = {TLayerCompatibilityIssue::lciOutlines};
   else if (aDefaultMaster != this)
-    fCompatibilityIssues = Outline().Compatible(aDefaultMaster->Outline());
-  return fCompatibilityIssues;
+    issues = Outline().Compatible(aDefaultMaster->Outline());
+  // The part is made only for a layer with findings.
+  if (fParts || !issues.Empty()) MakeParts().CompatibilityIssues = issues;
+  return issues;
 }
 
 TInterpolationIssuesExtended TGlyphLayerNew::CalcCompatibilityIssuesExtended(TGlyphLayerNew* aDefaultMaster) {
-  fCompatibilityIssuesExtended.Clear();
-  if (CompatibilityIssues().Contains(TLayerCompatibilityIssue::lciOutlines)) return fCompatibilityIssuesExtended;
-  if (aDefaultMaster && aDefaultMaster != this)
-    fCompatibilityIssuesExtended = Outline().CompatibleEx(aDefaultMaster->Outline());
-  return fCompatibilityIssuesExtended;
+  TInterpolationIssuesExtended issues;
+  if (!CompatibilityIssues().Contains(TLayerCompatibilityIssue::lciOutlines) && aDefaultMaster &&
+      aDefaultMaster != this)
+    issues = Outline().CompatibleEx(aDefaultMaster->Outline());
+  if (fParts || !issues.Empty()) MakeParts().CompatibilityIssuesExtended = issues;
+  return issues;
 }
 
 bool TGlyphLayerNew::CompatibleOutlines() {
@@ -308,7 +338,7 @@ void TGlyphLayerNew::SaveToStreamVL14(TStream& aStream) {
   else
     buffer.WriteBuffer(kEmptyOutlineRecord, sizeof kEmptyOutlineRecord);
   Metrics().SaveToStreamVL14(buffer);
-  fPathDecorations.SaveToStream(buffer, this);
+  PathDecorations().SaveToStream(buffer, this);
   aStream.WriteBuffer(buffer.Bytes().data(), static_cast<int64_t>(buffer.Bytes().size()));
 }
 
@@ -326,7 +356,7 @@ void TGlyphLayerNew::LoadFromStreamVL14(TStream& aStream, int32_t aVersion) {
       Background()->Outline().PreciseLoadFromStreamEx(aStream, static_cast<uint32_t>(aVersion));
   }
   Metrics().LoadFromStreamVL14(aStream, aVersion);
-  if (aVersion > 13) fPathDecorations.LoadFromStream(aStream, Font(), this, {});
+  if (aVersion > 13) LoadPathDecorationsFromStream(aStream);
 }
 
 void TGlyphLayerNew::SaveToStreamVL14Universal(TStream& aStream) {
@@ -335,7 +365,7 @@ void TGlyphLayerNew::SaveToStreamVL14Universal(TStream& aStream) {
   Outline().SaveToUniversalStream(buffer);
   Background()->Outline().SaveToUniversalStream(buffer);
   Metrics().SaveToStreamVL14(buffer);
-  fPathDecorations.SaveToStream(buffer, this);
+  PathDecorations().SaveToStream(buffer, this);
   aStream.WriteBuffer(buffer.Bytes().data(), static_cast<int64_t>(buffer.Bytes().size()));
 }
 
@@ -345,7 +375,7 @@ void TGlyphLayerNew::LoadFromStreamVL14Universal(TStream& aStream, int32_t aVers
   ClearOwnSelection();
   if (aVersion > 9) Background()->Outline().LoadFromUniversalStream(aStream, aScale);
   Metrics().LoadFromStreamVL14(aStream, aVersion);
-  if (aVersion > 13) fPathDecorations.LoadFromStream(aStream, Font(), this, {});
+  if (aVersion > 13) LoadPathDecorationsFromStream(aStream);
 }
 
 void TGlyphLayerNew::SaveToUniversalStream(TStream& aStream) {
@@ -372,7 +402,7 @@ void TGlyphLayerNew::SaveToUniversalStream(TStream& aStream) {
   offsets[4] = buffer.GetPosition();
   Metrics().SaveToUniversalStream(buffer);
   offsets[5] = buffer.GetPosition();
-  fPathDecorations.SaveToStream(buffer, this);
+  PathDecorations().SaveToStream(buffer, this);
   const int64_t end = buffer.GetPosition();
   buffer.SetPosition(0);
   for (int64_t o : offsets) WriteCardinal(buffer, o);
@@ -436,7 +466,7 @@ void TGlyphLayerNew::LoadFromUniversalStream(TStream& aStream, int64_t aRecordEn
   Metrics().LoadFromUniversalStream(record, aScale, aGlyphPropertyFlags, aMetricsPropertyFlags);
   if (aGlyphPropertyFlags.Contains(GP::gpPathDecorations) && decorations > 0) {
     record.SetPosition(decorations);
-    fPathDecorations.LoadFromStream(record, Font(), this, {});
+    LoadPathDecorationsFromStream(record);
   }
 }
 

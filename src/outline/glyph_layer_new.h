@@ -51,8 +51,15 @@ public:
   // This layer as a master layer, or nullptr (a dynamic_cast without the
   // cost, for the searches that run over every layer of every glyph).
   virtual TGlyphLayerMaster* AsLayerMaster() { return nullptr; }
-  TPathDecorations& PathDecorations() { return fPathDecorations; }
-  TPathDecorations* GetPathDecorations() override { return &fPathDecorations; }
+  // The path decorations, made on the first EditPathDecorations (most
+  // layers never have any): a layer without them reads a shared empty list.
+  const TPathDecorations& PathDecorations() const { return fParts ? fParts->PathDecorations : NoPathDecorations(); }
+  TPathDecorations& EditPathDecorations() { return MakeParts().PathDecorations; }
+  // The layer's decorations when they were made, else null.
+  TPathDecorations* GetPathDecorations() override { return fParts ? &fParts->PathDecorations : nullptr; }
+  // The part holding the free notifications, decorations and compatibility
+  // findings was made.
+  bool PartsMade() const { return fParts != nullptr; }
   bool Ignore() const { return fIgnore; }
   void SetIgnore(bool aValue) { fIgnore = aValue; }
 
@@ -195,11 +202,26 @@ private:
   // Fills aWork (empty, beside this outline) with the flattened elements.
   void FlattenInto(TOutlineElements& aWork);
 
-  std::vector<std::pair<const void*, TGlyphLayerFreeNotify>> fFreeNotifyList;
-  TPathDecorations fPathDecorations;
+  // What most layers never have, made on first use: the free notifications,
+  // the path decorations and the cached compatibility findings (made only
+  // for a layer that has some).
+  struct TLayerParts {
+    std::vector<std::pair<const void*, TGlyphLayerFreeNotify>> FreeNotifyList;
+    TPathDecorations PathDecorations;
+    TInterpolationIssues CompatibilityIssues;
+    TInterpolationIssuesExtended CompatibilityIssuesExtended;
+  };
+  TLayerParts& MakeParts() {
+    if (!fParts) fParts = std::make_unique<TLayerParts>();
+    return *fParts;
+  }
+  static const TPathDecorations& NoPathDecorations();
+  // TPathDecorations::LoadFromStream into the layer's list, made only for a
+  // record that holds decorations.
+  void LoadPathDecorationsFromStream(TStream& aStream);
+
+  std::unique_ptr<TLayerParts> fParts;
   std::unique_ptr<TBackgroundLayer> fBackgroundLayer;
-  TInterpolationIssues fCompatibilityIssues;
-  TInterpolationIssuesExtended fCompatibilityIssuesExtended;
   bool fIgnore = false;
 };
 

@@ -310,7 +310,7 @@ void TGlyphLayerSelection::ClearSelections() {
   fElementSelection.Clear();
   fContourSelection.Clear();
   fPointSelection.Clear();
-  AnchorSelection().Clear();
+  Owner().ClearAnchorSelection();
 }
 
 void TGlyphLayerSelection::Clear() {

@@ -204,6 +204,10 @@ public:
   virtual int32_t ColorLayerCount() const = 0;
   // The glyph's anchor selection.
   virtual TAnchorSelection& AnchorSelection() = 0;
+  // Empty the glyph's colour-layer and anchor selections; a glyph that
+  // makes its selections on first use makes nothing here.
+  virtual void ClearColorGlyphSelection() { ColorGlyphSelection().Clear(); }
+  virtual void ClearAnchorSelection() { AnchorSelection().Clear(); }
   // The glyph's draw mode resolved for "colour if available": smElement,
   // smColorCOLR or smColorSVG.
   virtual TElementSelectionMode GlyphSelectionMode() const = 0;
@@ -250,7 +254,7 @@ public:
   void AddColorGlyphSelection(int32_t aIndex) { ColorGlyphSelection().AddSelection(aIndex); }
   void RemoveColorGlyphSelection(int32_t aIndex) { ColorGlyphSelection().RemoveSelection(aIndex); }
   bool ColorGlyphSelectionExists(int32_t aIndex) { return ColorGlyphSelection().SelectionExists(aIndex); }
-  void ClearColorGlyphSelection() { ColorGlyphSelection().Clear(); }
+  void ClearColorGlyphSelection() { Owner().ClearColorGlyphSelection(); }
   void SelectAllColorGlyphs();
   void InvertAllColorGlyphs();
 

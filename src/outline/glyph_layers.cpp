@@ -583,6 +583,20 @@ TElementSelection& TGlyphLayers::GlyphColorSelection() {
   return *fLooseColorSelection;
 }
 
+void TGlyphLayers::ClearGlyphColorSelection() {
+  if (fHost)
+    fHost->HostClearColorSelection();
+  else if (fLooseColorSelection)
+    fLooseColorSelection->Clear();
+}
+
+void TGlyphLayers::ClearGlyphAnchorSelection() {
+  if (fHost)
+    fHost->HostClearAnchorSelection();
+  else if (fLooseAnchorSelection)
+    fLooseAnchorSelection->Clear();
+}
+
 TAnchorSelection& TGlyphLayers::GlyphAnchorSelection() {
   if (fHost) return fHost->HostAnchorSelection();
   if (!fLooseAnchorSelection) fLooseAnchorSelection = std::make_unique<TAnchorSelection>();

@@ -53,8 +53,12 @@ public:
   // layer by aDiffX.
   virtual void HostMoveCompositeMembers(double aDiffX) = 0;
   virtual bool HostExportCalcOverlap() const = 0;
+  // The glyph's colour-layer and anchor selections (a glyph may make them
+  // on this first use); the Clear forms empty them without making them.
   virtual TElementSelection& HostColorSelection() = 0;
   virtual TAnchorSelection& HostAnchorSelection() = 0;
+  virtual void HostClearColorSelection() { HostColorSelection().Clear(); }
+  virtual void HostClearAnchorSelection() { HostAnchorSelection().Clear(); }
   virtual int32_t HostColorLayerCount() const = 0;
   virtual TElementSelectionMode HostDrawSelectionMode() const = 0;
   virtual bool HostColorLayerBoundingBox(TBaseLayer* aBaseLayer, int32_t aIndex, TDoubleRect& aBox) = 0;
@@ -463,6 +467,8 @@ public:
   bool ExportCalcOverlap() const override { return fHost && fHost->HostExportCalcOverlap(); }
   TElementSelection& GlyphColorSelection() override;
   TAnchorSelection& GlyphAnchorSelection() override;
+  void ClearGlyphColorSelection() override;
+  void ClearGlyphAnchorSelection() override;
   int32_t GlyphColorLayerCount() const override { return fHost ? fHost->HostColorLayerCount() : 0; }
   TElementSelectionMode GlyphDrawSelectionMode() const override {
     return fHost ? fHost->HostDrawSelectionMode() : TElementSelectionMode::smElement;

@@ -262,7 +262,7 @@ void TBaseGlyphLayer::CopyTagAsReadFrom(const TBaseGlyphLayer& aSource) {
 }
 
 bool TGlyphLayerNew::CopiesAsRead(int32_t aGlyphCount) const {
-  if (fPathDecorations.Count() > 0) return false;
+  if (PathDecorations().Count() > 0) return false;
   if (fBackgroundLayer && !fBackgroundLayer->Outline().IsEmptyRecord()) return false;
   return Outline().Elements().CopiesAsRead(aGlyphCount) && Metrics().CopiesAsRead();
 }

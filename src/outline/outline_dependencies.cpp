@@ -191,7 +191,7 @@ TGlyphContainerStates TGlyphLayers::HasChangingDependancy() {
 void TGlyphLayers::DecomposeDecorationsMarkedForDeletion() {
   for (int32_t i = 0; i < Count(); ++i) {
     TGlyphLayerNew& layer = *Items(i);
-    TPathDecorations& decorations = layer.PathDecorations();
+    const TPathDecorations& decorations = layer.PathDecorations();
     for (int32_t k = 0; k < decorations.Count(); ++k) {
       IComponentGlyph* g = decorations[k]->Glyph;
       if (g && g->States().Contains(TGlyphContainerState::gsDeletePending)) {
@@ -204,7 +204,7 @@ void TGlyphLayers::DecomposeDecorationsMarkedForDeletion() {
 
 bool TGlyphLayers::HasDecorationsMarkedForDeletion() const {
   for (int32_t i = 0; i < Count(); ++i) {
-    TPathDecorations& decorations = Items(i)->PathDecorations();
+    const TPathDecorations& decorations = Items(i)->PathDecorations();
     for (int32_t k = 0; k < decorations.Count(); ++k) {
       IComponentGlyph* g = decorations[k]->Glyph;
       if (g && g->States().Contains(TGlyphContainerState::gsDeletePending)) return true;

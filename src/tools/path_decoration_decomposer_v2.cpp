@@ -490,9 +490,9 @@ void TPathDecorationDecomposerV2::DecomposeInto(const TBaseGlyphLayer& aHost, TO
 }
 
 void TPathDecorationDecomposerV2::DecomposeLayer(TGlyphLayerNew& aLayer) {
-  TPathDecorations& decorations = aLayer.PathDecorations();
-  const int32_t before = decorations.Count();
+  const int32_t before = aLayer.PathDecorations().Count();
   if (before == 0) return;
+  TPathDecorations& decorations = aLayer.EditPathDecorations();
   DecomposeInto(aLayer, aLayer.Outline().Elements(), decorations);
   if (decorations.Count() != before) aLayer.Outline().Changed();
 }
@@ -527,7 +527,7 @@ void TPathDecorationDecomposerV2::ComputeHitContours(TGlyphLayerNew& aLayer, TDe
 
 bool TPathDecorationDecomposerV2::DecomposeCornerAt(TGlyphLayerNew& aLayer, int32_t aContourIndex,
                                                     int32_t aNodeIndex) {
-  TPathDecorations& decorations = aLayer.PathDecorations();
+  const TPathDecorations& decorations = aLayer.PathDecorations();
   TPathDecoration* found = decorations.FindAt(&aLayer, aContourIndex, aNodeIndex);
   if (!found || found->DecorationType != TPathDecorationType::pdCorner) return false;
   TOutlineElements& elements = aLayer.Outline().Elements();
@@ -542,7 +542,7 @@ bool TPathDecorationDecomposerV2::DecomposeCornerAt(TGlyphLayerNew& aLayer, int3
   path->Changed();
   for (int32_t k = 0; k < decorations.Count(); ++k)
     if (decorations[k] == found) {
-      decorations.Delete(k);
+      aLayer.EditPathDecorations().Delete(k);
       break;
     }
   aLayer.Outline().Changed();
@@ -551,7 +551,7 @@ bool TPathDecorationDecomposerV2::DecomposeCornerAt(TGlyphLayerNew& aLayer, int3
 
 std::vector<TCapReindexInfo> TPathDecorationDecomposerV2::CaptureCapsForReindex(TGlyphLayerNew& aLayer) {
   std::vector<TCapReindexInfo> result;
-  TPathDecorations& decorations = aLayer.PathDecorations();
+  const TPathDecorations& decorations = aLayer.PathDecorations();
   TOutlineElements& elements = aLayer.Outline().Elements();
   for (int32_t k = 0; k < decorations.Count(); ++k) {
     const TPathDecoration* d = decorations[k];
@@ -576,7 +576,7 @@ std::vector<TCapReindexInfo> TPathDecorationDecomposerV2::CaptureCapsForReindex(
 
 void TPathDecorationDecomposerV2::UpdateCapIndicesAfterExpansion(TGlyphLayerNew& aLayer,
                                                                  const std::vector<TCapReindexInfo>& aInfo) {
-  TPathDecorations& decorations = aLayer.PathDecorations();
+  const TPathDecorations& decorations = aLayer.PathDecorations();
   TOutlineElements& elements = aLayer.Outline().Elements();
   for (const TCapReindexInfo& info : aInfo) {
     // The captured decoration: at its list position when it is still there,

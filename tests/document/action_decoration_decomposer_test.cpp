@@ -34,7 +34,7 @@ TEST_F(ActionDecorationDecomposerTest, DecomposingAGlyphPlacesItsCorner) {
         MakeContour(TBezierCurve::bcQuadraticTTF, {{0, 20, true}, {30, 0, true}}));
   TGlyphLayerNew& layer = *f.Glyph->Layers()->FindByMaster(f.Regular);
   TContour& box = *layer.Outline().Elements().OutlineContours()[0];
-  TPathDecoration* d = layer.PathDecorations().Add();
+  TPathDecoration* d = layer.EditPathDecorations().Add();
   d->DecorationType = TPathDecorationType::pdCorner;
   d->Glyph = corner;
   d->SetGlyphName("corner");

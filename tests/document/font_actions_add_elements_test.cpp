@@ -46,7 +46,7 @@ struct TPasteFont {
     Dot->SetName("dot");
     THelperBetweenMasters::AddBox(*Dot->Layers()->FindByMaster(Regular), 0, 0, 50, 50);
     TGlyphLayerNew& regular = *A->Layers()->FindByMaster(Regular);
-    TPathDecoration* own = regular.PathDecorations().Add();
+    TPathDecoration* own = regular.EditPathDecorations().Add();
     own->NodeId = (*regular.Outline().Elements().OutlineContours()[0])[1]->NodeId();
     own->DecorationType = TPathDecorationType::pdCorner;
     own->Glyph = Dot;
@@ -224,7 +224,7 @@ TEST_F(AddElementsActions, DecorationsComeWithThePasteAndLeaveWithItsUndo) {
   }
   decorations.Add()->DecorationType = TPathDecorationType::pdCap;
   TGlyphLayerNew& layer = f.Layer(f.Regular);
-  TPathDecorations& own = layer.PathDecorations();
+  const TPathDecorations& own = layer.PathDecorations();
   ASSERT_EQ(own.Count(), 1);
   const int64_t ownNode = own[0]->NodeId;
   TActionSteps driver(f.Font);

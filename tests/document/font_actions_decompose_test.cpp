@@ -215,7 +215,7 @@ TEST_F(Decomposition, FlattenSubtractsMasksInOrderOnlyWithOneMasterLayer) {
 TEST_F(Decomposition, DecorationsWithoutADecomposerRaiseWithTheFontUnchanged) {
   TGlyphContainer* plain = f.Glyph("plain");
   TGlyphLayerNew& layer = f.Layer(plain, f.Regular);
-  TPathDecoration* d = layer.PathDecorations().Add();
+  TPathDecoration* d = layer.EditPathDecorations().Add();
   d->NodeId = (*layer.Outline().Elements().OutlineContours()[0])[0]->NodeId();
   d->Glyph = f.Glyph("b");
   ASSERT_EQ(ActionDecorationDecomposer(), nullptr);

@@ -31,13 +31,13 @@ public:
   std::vector<std::string> Calls;
   void DecomposeLayer(TGlyphLayerNew& aLayer) override {
     Calls.push_back("layer");
-    aLayer.PathDecorations().Clear();
+    aLayer.EditPathDecorations().Clear();
     aLayer.Outline().Elements().AddPath(
         MakeContour(TBezierCurve::bcQuadraticTTF, {{0, 0, true}, {10, 20, true}, {20, 0, true}}));
   }
   void DecomposeCornerAt(TGlyphLayerNew& aLayer, int32_t aContour, int32_t aNode) override {
     Calls.push_back("corner " + std::to_string(aContour) + "," + std::to_string(aNode));
-    TPathDecorations& d = aLayer.PathDecorations();
+    TPathDecorations& d = aLayer.EditPathDecorations();
     for (int32_t i = 0; i < d.Count(); ++i)
       if (d[i] == d.FindAt(&aLayer, aContour, aNode)) {
         d.Delete(i);
@@ -66,7 +66,7 @@ protected:
                                               TSelectionTarget::stActiveLayer);
   }
   TPathDecoration* AddDecoration(int32_t aPoint, TPathDecorationType aType) {
-    TPathDecoration* d = Regular().PathDecorations().Add();
+    TPathDecoration* d = Regular().EditPathDecorations().Add();
     d->NodeId = Node(aPoint);
     d->DecorationType = aType;
     d->Glyph = f.Glyph;
@@ -80,7 +80,7 @@ TEST_F(DecorationActions, AddUpdateAndRemoveRoundTrip) {
   struct TCase {
     const char* Name;
     std::function<void(TActionOutlineModifyPathDecoration&)> Set;
-    std::function<void(TPathDecorations&)> Check;
+    std::function<void(const TPathDecorations&)> Check;
   };
   const TCase cases[] = {
       {"add on node 2",
@@ -93,7 +93,7 @@ TEST_F(DecorationActions, AddUpdateAndRemoveRoundTrip) {
          a.fScaleY = 3;
          a.fOptions = 5;
        },
-       [&](TPathDecorations& d) {
+       [&](const TPathDecorations& d) {
          ASSERT_EQ(d.Count(), 1);
          EXPECT_EQ(d[0]->NodeId, Node(2));
          EXPECT_EQ(d[0]->GlyphName(), "star");
@@ -106,7 +106,7 @@ TEST_F(DecorationActions, AddUpdateAndRemoveRoundTrip) {
          a.fDecoGlyphIndex = deco->GlyphIndex();
          a.fNodeIndex = 9;
        },
-       [](TPathDecorations& d) {
+       [](const TPathDecorations& d) {
          ASSERT_EQ(d.Count(), 1);
          EXPECT_EQ(d[0]->NodeId, 0);
        }},
@@ -115,18 +115,18 @@ TEST_F(DecorationActions, AddUpdateAndRemoveRoundTrip) {
          a.fDecoGlyphIndex = deco->GlyphIndex();
          a.fContourIndex = 4;
        },
-       [](TPathDecorations& d) {
+       [](const TPathDecorations& d) {
          ASSERT_EQ(d.Count(), 1);
          EXPECT_EQ(d[0]->NodeId, 0);
        }},
       {"add with a glyph index outside the font", [&](TActionOutlineModifyPathDecoration& a) { a.fDecoGlyphIndex = 99; },
-       [](TPathDecorations& d) { EXPECT_EQ(d.Count(), 0); }},
+       [](const TPathDecorations& d) { EXPECT_EQ(d.Count(), 0); }},
       {"remove where there is nothing",
        [](TActionOutlineModifyPathDecoration& a) {
          a.fRemove = true;
          a.fNodeIndex = 1;
        },
-       [](TPathDecorations& d) { EXPECT_EQ(d.Count(), 0); }},
+       [](const TPathDecorations& d) { EXPECT_EQ(d.Count(), 0); }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -103,7 +103,7 @@ void Decorate(TBoxFont& aBox) {
   TTrueTypePoint* node = nullptr;
   ASSERT_TRUE(layer.Outline().Elements().GetNode(0, 0, node));
   if (node->NodeId() == 0) node->SetNodeId(TTrueTypePoint::NewNodeId());
-  TPathDecoration& decoration = *layer.PathDecorations().Add();
+  TPathDecoration& decoration = *layer.EditPathDecorations().Add();
   decoration.Glyph = &aBox.Glyph(1);
   decoration.NodeId = node->NodeId();
   aBox.Font.EndUpdate();

@@ -101,8 +101,8 @@ struct TAnchorDocument : TShiftDocument {
                                 aMaster);
   }
   void SelectAnchors(int32_t g, std::initializer_list<int32_t> aClasses) {
-    Glyph(g).AnchorSelection().Clear();
-    for (int32_t c : aClasses) Glyph(g).AnchorSelection().AddSelection(c, false, 0);
+    Glyph(g).ClearAnchorSelection();
+    for (int32_t c : aClasses) Glyph(g).EditAnchorSelection().AddSelection(c, false, 0);
   }
   // The glyph's set anchors by master, class, side and slot, then its
   // anchor selection and types (the store's own order of sets and layers

@@ -368,7 +368,7 @@ TEST_F(ClipboardCommands, ContourCopyAndPasteKeepsOrDecomposesComponents) {
   source.Outline().Elements().Items(0)->SetMask(true);
   a.Layer(0).Outline().Elements().Items(0)->SetMask(true);
   // A decoration on the path's third node travels with it.
-  TPathDecoration* decoration = source.PathDecorations().Add();
+  TPathDecoration* decoration = source.EditPathDecorations().Add();
   decoration->NodeId = source.Outline().Elements().Items(0)->AsPath()->Contour().Items(2)->NodeId();
   decoration->Glyph = &a.Box.Glyph(3);
   decoration->ScaleX = 0.5;
@@ -396,7 +396,7 @@ TEST_F(ClipboardCommands, ContourCopyAndPasteKeepsOrDecomposesComponents) {
       EXPECT_EQ(e.Items(before + i)->ElementType() == TElementType::etComponent, c.Components[size_t(i)]) << i;
       EXPECT_EQ(e.Items(before + i)->Mask(), c.Masks[size_t(i)]) << i;
     }
-    TPathDecorations& decorations = c.Target->Layer(1).PathDecorations();
+    const TPathDecorations& decorations = c.Target->Layer(1).PathDecorations();
     ASSERT_EQ(decorations.Count(), 1);
     TContour* contour = nullptr;
     int32_t contourIndex = -1, nodeIndex = -1;

@@ -259,7 +259,7 @@ TEST_F(DialogCommands, AppliedFeatureSetEmptiesAnchorSelectionsAndUndoRestoresIt
     aIn.FeatureSet.AnchorClasses().Add(new TAnchorClass("top"));
     return TFormAccepted{};
   };
-  TAnchorSelection& selection = f.Font.Items(1)->AnchorSelection();
+  TAnchorSelection& selection = f.Font.Items(1)->EditAnchorSelection();
   selection.Add({0, false, -1});
   f.Doc.ShowAnchorManager();
   ASSERT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 1);

@@ -271,7 +271,7 @@ protected:
       a->SetYCoord(static_cast<int16_t>(y));
     }
     auto& layer = dynamic_cast<TGlyphLayerNew&>(Layer());
-    TPathDecoration* d = layer.PathDecorations().Add();
+    TPathDecoration* d = layer.EditPathDecorations().Add();
     d->DecorationType = TPathDecorationType::pdCorner;
     d->Glyph = piece;
     d->SetGlyphName(piece->Name());

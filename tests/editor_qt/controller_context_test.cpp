@@ -78,7 +78,7 @@ protected:
   // A decoration stored on node aNode of contour aContour.
   TPathDecoration& Decorate(int32_t aContour, int32_t aNode, TGlyphContainer* aGlyph, double aScaleX,
                             double aScaleY, int32_t aOptions) {
-    TPathDecoration& d = *Editable().PathDecorations().Add();
+    TPathDecoration& d = *Editable().EditPathDecorations().Add();
     d.Glyph = aGlyph;
     d.DecorationType = D::pdCorner;
     d.NodeId = Elements().Items(aContour)->AsPath()->Contour()[aNode]->NodeId();
@@ -160,7 +160,7 @@ TEST_F(ControllerContext, PanelOfEachSelection) {
     fController->ClearLayerSelection();
     for (auto [e, p] : c.Points) Layer().GetSelection().AddPointSelection(e, p);
     for (int32_t e : c.Elements) Layer().GetSelection().AddElementSelection(e);
-    if (c.Anchor) Glyph("box")->AnchorSelection().AddSelection(top->Id(), false, 0);
+    if (c.Anchor) Glyph("box")->EditAnchorSelection().AddSelection(top->Id(), false, 0);
     anchor->SetIsNULL(c.NullAnchor);
     EXPECT_EQ(Panel(), c.Expected) << c.Name;
   }

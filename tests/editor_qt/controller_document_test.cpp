@@ -349,7 +349,7 @@ TEST_F(ControllerOnDocument, GuidelinesThroughTheSelectedAnchor) {
   EXPECT_EQ(fFrame.UpdateAll, 1);
   // A point selection wins over the anchor.
   fController->ClearLayerSelection();
-  Glyph("box")->AnchorSelection().AddSelection(top->Id(), false, 0);
+  Glyph("box")->EditAnchorSelection().AddSelection(top->Id(), false, 0);
   Layer().GetSelection().AddPointSelection(0, 2);
   Key(keys::Letter('G'));
   EXPECT_EQ(g.GuidelinesVertical().Get(g.GuidelinesVertical().Count() - 1).Value(), 300);

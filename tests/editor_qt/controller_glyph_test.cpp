@@ -176,7 +176,7 @@ TEST(ControllerLocations, AnInterpolatedLocationIsNotEditable) {
   EXPECT_TRUE(f.Commands.Calls.empty());
   EXPECT_EQ(f.Window.Count("ScrollByPixels 10 0"), 1);
   // Anchors live on masters: a selected one is not deleted here.
-  c.GlyphContainer()->AnchorSelection().AddSelection(0, false, 0);
+  c.GlyphContainer()->EditAnchorSelection().AddSelection(0, false, 0);
   EXPECT_FALSE(c.CanDelete());
   // Without synchronisation a change of the window's own instance is
   // picked up on the next read.

@@ -271,12 +271,12 @@ TEST_F(ControllerTools, SelectionCommands) {
   fController->DeleteSelection();
   EXPECT_EQ(Names(), std::vector<std::string>{"DeleteSelectedPoints"});
   EXPECT_EQ(fCommands->Calls[0].Args, "false");
-  fController->GlyphContainer()->AnchorSelection().AddSelection(0, false, 0);
+  fController->GlyphContainer()->EditAnchorSelection().AddSelection(0, false, 0);
   fController->DeleteSelection();
   EXPECT_EQ(fCanvas.Log, std::vector<std::string>{"DeleteAnchors"});
   EXPECT_EQ(Names().size(), 1u);
   // Tab steps through the points.
-  fController->GlyphContainer()->AnchorSelection().Clear();
+  fController->GlyphContainer()->ClearAnchorSelection();
   Layer().GetSelection().ClearPointSelection();
   Layer().GetSelection().AddPointSelection(0, 3);
   uint16_t tab = 9;
@@ -305,7 +305,7 @@ TEST_F(ControllerTools, QueriesAndSelectionCommands) {
       {"an element", K::smElement, [](TGlyphLayerSelection& s) { s.AddElementSelection(0); }, true, true, true},
       {"a point", K::smPoint, [](TGlyphLayerSelection& s) { s.AddPointSelection(0, 1); }, false, false, true},
       {"an anchor on the master", K::smPoint,
-       [&](TGlyphLayerSelection&) { Glyph("box")->AnchorSelection().AddSelection(0, false, 0); }, false, false, true},
+       [&](TGlyphLayerSelection&) { Glyph("box")->EditAnchorSelection().AddSelection(0, false, 0); }, false, false, true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Name);
@@ -428,7 +428,7 @@ TEST_F(ControllerTools, AnchorsArePressedDraggedAndTyped) {
   fController->MouseUp(B::mbLeft, 0, Px(700, 700).X, Px(700, 700).Y);
   EXPECT_EQ(box->AnchorSelection().Count(), 0);
   // Typed coordinates go to the document even when unchanged.
-  box->AnchorSelection().AddSelection(top->Id(), false, 0);
+  box->EditAnchorSelection().AddSelection(top->Id(), false, 0);
   fController->UpdateAnchorPosition(200, 500);
   ASSERT_EQ(fCanvas.Log.size(), 1u);
   EXPECT_EQ(fCanvas.Log[0], "ModifyAnchor " + TRecordingCanvasCommands::Item(top->Id(), false, 0) + " 200 500");

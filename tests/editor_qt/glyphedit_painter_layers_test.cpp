@@ -262,7 +262,7 @@ protected:
     }
     TOutlinePath* path = nullptr;
     ASSERT_TRUE(LayerOf(fHost).Outline().Elements().ElementAsPath(0, path));
-    TPathDecoration* d = LayerOf(fHost).PathDecorations().Add();
+    TPathDecoration* d = LayerOf(fHost).EditPathDecorations().Add();
     d->DecorationType = TPathDecorationType::pdCorner;
     d->Glyph = piece;
     d->SetGlyphName("corner");

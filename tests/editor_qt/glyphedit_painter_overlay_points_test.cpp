@@ -229,7 +229,7 @@ protected:
   void Decorate(TGlyphContainer* aPiece, int32_t aElement, int32_t aNode) {
     TOutlinePath* path = nullptr;
     ASSERT_TRUE(LayerOf(fBox).Outline().Elements().ElementAsPath(aElement, path));
-    TPathDecoration* d = LayerOf(fBox).PathDecorations().Add();
+    TPathDecoration* d = LayerOf(fBox).EditPathDecorations().Add();
     d->DecorationType = TPathDecorationType::pdCorner;
     d->Glyph = aPiece;
     d->SetGlyphName(aPiece->Name());
@@ -275,7 +275,7 @@ TEST_F(PainterOverlayDecorations, MarkersHitContoursAndTheHoveredDecoration) {
   fPainter->fHoverDecorationIndex = 7;
   EXPECT_EQ(PaintFrame(), marked);
   // Without decorations the list is emptied, not dropped.
-  LayerOf(fBox).PathDecorations().Clear();
+  LayerOf(fBox).EditPathDecorations().Clear();
   PaintFrame();
   ASSERT_TRUE(fPainter->fDecorationHitContours);
   EXPECT_EQ(fPainter->fDecorationHitContours->Count(), 0);

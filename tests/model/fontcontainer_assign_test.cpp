@@ -193,7 +193,7 @@ TEST(FontWorkingCopy, DirectCopyIsTheStreamedCopyOfFixtures) {
   decorated->SetName("decorated");
   TGlyphLayerMaster* main = decorated->Layers()->DefaultMaster();
   testing::AddBox(*main, 0, 0, 100, 100);
-  main->PathDecorations().Add()->NodeId = main->Outline().Elements()[0]->AsPath()->Contour()[1]->NodeId();
+  main->EditPathDecorations().Add()->NodeId = main->Outline().Elements()[0]->AsPath()->Contour()[1]->NodeId();
   // Two glyphs placing each other in both masters (a read font may hold
   // such a cycle): the copy drops the placements of the later one, layer
   // by layer, with the first's already copied.

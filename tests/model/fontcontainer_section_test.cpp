@@ -444,7 +444,7 @@ TEST_F(FontSection, WorkerThreadReadingMatchesGlyphByGlyph) {
   font.Items(40)->MainOutline()->Elements().AddComponent()->Component().SetGlyph(font.Items(41));
   font.Items(41)->MainOutline()->Elements().AddComponent()->Component().SetGlyph(font.Items(40));
   // A decoration names a glyph read later.
-  TPathDecoration* decoration = font.Items(50)->Layers()->DefaultMaster()->PathDecorations().Add();
+  TPathDecoration* decoration = font.Items(50)->Layers()->DefaultMaster()->EditPathDecorations().Add();
   decoration->Glyph = font.Items(60);
   // Glyph 70 places glyph 75 in a smart layer only (read after its master
   // layers), and 75 places 70: 75's component is dropped on reading.

@@ -122,7 +122,17 @@ TEST_F(GlyphPartsOnFirstUse, OperationsReportAsOnAGlyphThatHasThem) {
          s.SetPosition(0);
          g.LoadColorDataFromStream(s);
        }},
+      {"selections cleared through the layer",
+       [](TGlyphContainer& g) { g.Layers()->DefaultMaster()->GetSelection().ClearSelections(); }},
+      {"layer's own selection cleared", [](TGlyphContainer& g) { g.Layers()->DefaultMaster()->ClearOwnSelection(); }},
+      {"anchor selection cleared", [](TGlyphContainer& g) { g.ClearAnchorSelection(); }},
+      {"colour selection cleared", [](TGlyphContainer& g) { g.ClearColorSelection(); }},
       {"colour layer selected", [](TGlyphContainer& g) { g.HostColorSelection().AddSelection(0); }},
+      {"anchor selected", [](TGlyphContainer& g) { g.EditAnchorSelection().AddSelection(0, false, 0); }},
+      {"anchor selected through the layer",
+       [](TGlyphContainer& g) { g.Layers()->DefaultMaster()->GetSelection().AnchorSelection().AddSelection(1, true, 0); }},
+      {"selections cleared through the layer once made",
+       [](TGlyphContainer& g) { g.Layers()->DefaultMaster()->GetSelection().ClearSelections(); }},
       {"empty formula set", [](TGlyphContainer& g) { g.SetExpressionAW(" "); }},
       {"sort name emptied", [](TGlyphContainer& g) { g.SetSortName(""); }},
       {"colour layer added", [this](TGlyphContainer& g) { g.EditColorGlyphs().Add(fOther, 0); }},
@@ -172,6 +182,8 @@ TEST_F(GlyphPartsOnFirstUse, OperationsReportAsOnAGlyphThatHasThem) {
       std::string text;
       text += g.States().Contains(GS::gsPropertyChanged) ? "property " : "";
       text += g.ColorGlyphs().States().Contains(LS::lsSelectionChanged) ? "colour-selection " : "";
+      text += g.States().Contains(GS::gsAnchorSelectionChanged) ? "anchor-selection " : "";
+      text += "selected " + std::to_string(g.ColorSelection().Count()) + "/" + std::to_string(g.AnchorSelection().Count());
       text += "layers " + std::to_string(g.ColorGlyphs().Count());
       text += " svg " + std::to_string(g.ColorSVGDocument().Bytes().size());
       text += " aw '" + g.ExpressionAW() + "'";
@@ -187,6 +199,39 @@ TEST_F(GlyphPartsOnFirstUse, OperationsReportAsOnAGlyphThatHasThem) {
   }
 }
 
+// The anchor and colour-layer selections live in the glyph's extras: reading
+// or emptying them (directly, through a layer's selection, font-wide) makes
+// nothing; the first selection makes them and reports as before.
+TEST_F(GlyphPartsOnFirstUse, SelectionsMadeOnlyWhenSomethingIsSelected) {
+  fFont.UpdateIndexes();
+  TGlyphLayerMaster* layer = fPlain->Layers()->DefaultMaster();
+  const TGlyphContainer& plain = *fPlain;
+  EXPECT_EQ(plain.AnchorSelection().Count(), 0);
+  EXPECT_EQ(plain.ColorSelection().Count(), 0);
+  fPlain->ClearAnchorSelection();
+  fPlain->ClearColorSelection();
+  layer->ClearOwnSelection();
+  layer->GetSelection().ClearSelections();
+  layer->GetSelection().ClearColorGlyphSelection();
+  fFont.ClearAnchorSelections();
+  EXPECT_FALSE(plain.ExtrasMade());
+  EXPECT_FALSE(plain.States().Contains(GS::gsAnchorSelectionChanged));
+
+  fPlain->EditAnchorSelection().AddSelection(2, true, 1);
+  ASSERT_TRUE(plain.ExtrasMade());
+  EXPECT_TRUE(plain.States().Contains(GS::gsAnchorSelectionChanged));
+  // The layer's view of the glyph's selection is the same list.
+  EXPECT_EQ(&layer->GetSelection().AnchorSelection(), &plain.AnchorSelection());
+  layer->GetSelection().AddColorGlyphSelection(0);
+  EXPECT_EQ(plain.ColorSelection().Count(), 1);
+  EXPECT_TRUE(plain.ColorGlyphs().States().Contains(LS::lsSelectionChanged));
+  fFont.ClearAnchorSelections();
+  EXPECT_EQ(plain.AnchorSelection().Count(), 0);
+  EXPECT_EQ(plain.ColorSelection().Count(), 1);
+  EXPECT_EQ(fOther->AnchorSelection().Count(), 0);
+  EXPECT_FALSE(fOther->ExtrasMade());
+}
+
 // A layer's own selection is made when something is selected in it; until
 // then, clearing it (a new outline read, layers copied) empties only the
 // glyph's colour-layer and anchor selections, as clearing a made one does.
@@ -194,7 +239,7 @@ TEST_F(GlyphPartsOnFirstUse, LayerSelectionClearedBeforeItWasMade) {
   TGlyphLayerMaster* layer = fPlain->Layers()->DefaultMaster();
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->OwnSelectionIfMade(), nullptr);
-  fPlain->AnchorSelection().AddSelection(0, true, 0);
+  fPlain->EditAnchorSelection().AddSelection(0, true, 0);
   fPlain->HostColorSelection().AddSelection(0);
   layer->ClearOwnSelection();
   EXPECT_EQ(layer->OwnSelectionIfMade(), nullptr);
@@ -210,7 +255,7 @@ TEST_F(GlyphPartsOnFirstUse, LayerSelectionClearedBeforeItWasMade) {
   ASSERT_NE(layer->OwnSelectionIfMade(), nullptr);
   EXPECT_TRUE(layer->States().Contains(LS::lsSelectionChanged));
   EXPECT_EQ(layer->GetSelection().ElementSelection().Count(), 1);
-  fPlain->AnchorSelection().AddSelection(1, false, 0);
+  fPlain->EditAnchorSelection().AddSelection(1, false, 0);
   layer->ClearOwnSelection();
   EXPECT_EQ(layer->GetSelection().ElementSelection().Count(), 0);
   EXPECT_EQ(fPlain->AnchorSelection().Count(), 0);

@@ -142,7 +142,7 @@ TEST_F(GlyphLayers, ComponentsResolveThroughTheFont) {
 TEST_F(GlyphLayers, DeletedBaseIsDecomposedIntoItsUsers) {
   TGlyphLayerNew* layer = Aacute->Layers()->DefaultMaster();
   layer->Background()->Outline().AddGlyphMember(Acute);
-  layer->PathDecorations().Add()->Glyph = Acute;
+  layer->EditPathDecorations().Add()->Glyph = Acute;
   NextBracket();
   Acute->MarkForDeletion();
   EXPECT_TRUE(Main(Aacute).HasComponentsMarkedForDeletion());
@@ -224,7 +224,7 @@ TEST_F(GlyphLayers, ValidationCacheFollowsBaseGlyphs) {
 }
 
 TEST_F(GlyphLayers, MemberFlagsAndDecorationNames) {
-  TPathDecoration* named = A->Layers()->DefaultMaster()->PathDecorations().Add();
+  TPathDecoration* named = A->Layers()->DefaultMaster()->EditPathDecorations().Add();
   named->SetGlyphName("acute");
   fFont.UniVarSequences().AddSequence(0x41, 0xFE00, A);
   A->DoFlagChange({GF::gfIsColorGlyphMember, GF::gfMatch}, {});

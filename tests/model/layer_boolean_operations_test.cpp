@@ -373,7 +373,7 @@ TEST_F(LayerBooleanOperations, ContoursOperationTakesTheDecorationsContours) {
   TGlyphContainer* g = Glyph("g", -1, 500);
   AddBox(g, {0, 0, 10, 10});
   AddBox(g, {20, 0, 30, 10});
-  LayerOf(g).PathDecorations().Add();
+  LayerOf(g).EditPathDecorations().Add();
   TElementSelection one;
   one.AddSelection(0);
   LayerOf(g).ContoursOperation(one, TMSIOperation::opUnion, 0);

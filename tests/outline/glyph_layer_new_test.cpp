@@ -74,7 +74,15 @@ TEST_F(GlyphLayerNewTest, KindsAndDefaults) {
   ASSERT_NE(interpolated.GetBaseLayer(), nullptr);
   EXPECT_EQ(interpolated.GetBaseLayer()->Tuple()[0], 0.5);
   EXPECT_EQ(TGlyphLayerSmart(&stack).LayerKind(), TGlyphLayerKind::glkSmart);
+  // The decorations are made on their first edit; until then the layer
+  // reads an empty list and hands none out for change.
+  EXPECT_EQ(m1.PathDecorations().Count(), 0);
+  EXPECT_EQ(m1.GetPathDecorations(), nullptr);
+  EXPECT_FALSE(m1.HasPathDecorations());
+  m1.EditPathDecorations().Add();
   EXPECT_EQ(m1.GetPathDecorations(), &m1.PathDecorations());
+  EXPECT_TRUE(m1.HasPathDecorations());
+  EXPECT_EQ(m2.PathDecorations().Count(), 0);
 }
 
 TEST_F(GlyphLayerNewTest, NotificationOrderAndSharedSelection) {
@@ -124,7 +132,14 @@ TEST_F(GlyphLayerNewTest, CompatibilityCaches) {
   AddBox(m1, 0, 0, 10, 10);
   AddBox(m2, 5, 5, 20, 20);
   EXPECT_TRUE(m1.CalcCompatibilityIssues(&m1).Empty());
+  EXPECT_TRUE(m1.CalcCompatibilityIssuesExtended(&m1).Empty());
+  // Findings are kept in a part made only for a layer that has some.
+  EXPECT_FALSE(m1.PartsMade());
+  EXPECT_TRUE(m1.CompatibilityIssues().Empty());
+  EXPECT_TRUE(m2.PartsMade());
+  // A layer that had findings and has none now reads none.
   EXPECT_TRUE(m2.CalcCompatibilityIssues(&m1).Empty());
+  EXPECT_TRUE(m2.CompatibilityIssues().Empty());
   EXPECT_TRUE(m2.CompatibleOutlines());
   AddBox(m2, 30, 30, 40, 40);
   EXPECT_TRUE(m2.CalcCompatibilityIssues(&m1).Contains(TLayerCompatibilityIssue::lciOutlines));
@@ -197,7 +212,7 @@ TEST_F(GlyphLayerNewTest, ProjectRecordsByVersion) {
   AddBox(*m1.Background(), 0, 0, 5, 5);
   m1.Metrics().InitAW(300);
   m1.TagObject().SetTagIndex(2);
-  TPathDecoration* d = m1.PathDecorations().Add();
+  TPathDecoration* d = m1.EditPathDecorations().Add();
   TOutlinePath* path;
   ASSERT_TRUE(m1.Outline().Elements().ElementAsPath(0, path));
   d->NodeId = path->Contour()[1]->NodeId();
@@ -236,6 +251,8 @@ TEST_F(GlyphLayerNewTest, ProjectRecordsByVersion) {
     EXPECT_EQ(l.Metrics().AdvanceWidth(), 300) << c.Version;
     EXPECT_EQ(l.TagObject().TagIndex(), 2) << c.Version;
     EXPECT_EQ(l.PathDecorations().Count(), c.Decorations) << c.Version;
+    // A record without decorations makes no list.
+    EXPECT_EQ(l.PartsMade(), c.Decorations > 0) << c.Version;
   }
 
   // A layer without background writes the record of an empty one, and

@@ -253,7 +253,7 @@ const TGlyphCase kGlyphCases[] = {
        m.Component(g, brush);
        TOutlinePath* path = m.Elements(g).AddPath(
            MakeContour(TBezierCurve::bcCubicCFF, {{0, 0, true}, {10, 0, true}, {10, 10, true}}));
-       TPathDecorations& d = m.Layer(g).PathDecorations();
+       TPathDecorations& d = m.Layer(g).EditPathDecorations();
        TPathDecoration* linked = d.Add();
        linked->Glyph = brush;
        linked->NodeId = path->Contour()[2]->NodeId();

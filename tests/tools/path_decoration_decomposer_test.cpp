@@ -215,7 +215,7 @@ protected:
                             TGlyphContainer* aPiece, int32_t aOptions = 0, double sx = 1, double sy = 1) {
     TOutlinePath* path = nullptr;
     EXPECT_TRUE(LayerOf(aHost).Outline().Elements().ElementAsPath(aElement, path));
-    TPathDecoration* d = LayerOf(aHost).PathDecorations().Add();
+    TPathDecoration* d = LayerOf(aHost).EditPathDecorations().Add();
     d->DecorationType = aType;
     d->Glyph = aPiece;
     if (aPiece) d->SetGlyphName(aPiece->Name());
@@ -233,7 +233,7 @@ protected:
   }
   std::vector<TPathDecorationType> Left(TGlyphContainer* aGlyph) {
     std::vector<TPathDecorationType> r;
-    TPathDecorations& d = LayerOf(aGlyph).PathDecorations();
+    const TPathDecorations& d = LayerOf(aGlyph).PathDecorations();
     for (int32_t i = 0; i < d.Count(); ++i) r.push_back(d[i]->DecorationType);
     return r;
   }
@@ -608,7 +608,7 @@ TEST_F(PathDecorations, ThePieceIsReadAtTheHostsMaster) {
     c->SetClosed(true);
     layer->Outline().Elements().AddPath(std::move(c));
     TContour& square = *layer->Outline().Elements().OutlineContours()[0];
-    TPathDecoration* d = layer->PathDecorations().Add();
+    TPathDecoration* d = layer->EditPathDecorations().Add();
     d->DecorationType = DT::pdCorner;
     d->Glyph = piece;
     d->NodeId = square[1]->NodeId();

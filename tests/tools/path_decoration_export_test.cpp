@@ -115,7 +115,7 @@ protected:
   }
   TGlyphLayerNew& Layer(TGlyphContainer* aGlyph) { return *aGlyph->Layers()->DefaultMaster(); }
   void Decorate(TGlyphContainer* aHost, int64_t aNode, TPathDecorationType aType, TGlyphContainer* aPiece) {
-    TPathDecoration* d = Layer(aHost).PathDecorations().Add();
+    TPathDecoration* d = Layer(aHost).EditPathDecorations().Add();
     d->DecorationType = aType;
     d->Glyph = aPiece;
     d->SetGlyphName(aPiece->Name());

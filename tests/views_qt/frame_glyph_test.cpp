@@ -223,7 +223,7 @@ TEST_F(FrameGlyphTest, TheCanvasOnScreenShowsItsColourAlsoWhenAPaintFails) {
   ASSERT_NE(editable, nullptr);
   TOutlinePath* path = nullptr;
   ASSERT_TRUE(editable->Outline().Elements().ElementAsPath(0, path));
-  TPathDecoration* decoration = editable->PathDecorations().Add();
+  TPathDecoration* decoration = editable->EditPathDecorations().Add();
   decoration->DecorationType = TPathDecorationType::pdCorner;
   TGlyphContainer* period = nullptr;
   fDocument->FontContainer().GlyphByName("period", period);
@@ -239,7 +239,7 @@ TEST_F(FrameGlyphTest, TheCanvasOnScreenShowsItsColourAlsoWhenAPaintFails) {
   save(shot, "glyph_canvas_failed.png");
   EXPECT_TRUE(uniform(shot, canvas));
   EXPECT_GT(failing->Reports(), 0) << "the failure is reported";
-  editable->PathDecorations().Clear();
+  editable->EditPathDecorations().Clear();
   failing.reset();
 
   // No glyph: the box's colour.

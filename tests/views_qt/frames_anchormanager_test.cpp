@@ -109,7 +109,7 @@ protected:
     sDocument->FontContainer().GlyphByName(aName, glyph);
     EXPECT_NE(glyph, nullptr) << aName;
     fHost.Glyph = glyph;
-    if (glyph) glyph->AnchorSelection().Clear();
+    if (glyph) glyph->ClearAnchorSelection();
     ++fHost.Count;
     fFrame->SetData(false);
     return glyph;

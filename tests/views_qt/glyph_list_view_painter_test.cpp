@@ -619,7 +619,7 @@ TEST_F(CellPainter, AFailingGlyphIsReportedOnceAndKeepsItsBorder) {
   TGlyphLayerMaster& layer = *h->Layers()->DefaultMaster();
   TOutlinePath* path = nullptr;
   ASSERT_TRUE(layer.Outline().Elements().ElementAsPath(0, path));
-  TPathDecoration* decoration = layer.PathDecorations().Add();
+  TPathDecoration* decoration = layer.EditPathDecorations().Add();
   decoration->DecorationType = TPathDecorationType::pdCorner;
   decoration->Glyph = GlyphNamed(*font, "I");
   decoration->SetGlyphName("I");
@@ -643,7 +643,7 @@ TEST_F(CellPainter, AFailingGlyphIsReportedOnceAndKeepsItsBorder) {
   fPainter->InvalidateGlyphs({h});
   Cell(failing);
   EXPECT_EQ(reported(), 2);
-  layer.PathDecorations().Clear();
+  layer.EditPathDecorations().Clear();
   fPainter->InvalidateGlyphs({h});
   EXPECT_NE(InkBox(Cell(failing), QRect(1, 20, kCellW - 2, kCellH - 21)), QRect());
   EXPECT_EQ(reported(), 2);

@@ -125,7 +125,7 @@ void TControllerGlyph::CopySelection() {
 }
 
 void TControllerGlyph::ClearLayerSelection() {
-  if (fGlyphContainer) fGlyphContainer->AnchorSelection().Clear();
+  if (fGlyphContainer) fGlyphContainer->ClearAnchorSelection();
   if (TBaseGlyphLayer* layer = ActiveLayer()) {
     layer->GetSelection().ClearElementSelection();
     layer->GetSelection().ClearPointSelection();

@@ -133,7 +133,7 @@ void TGlyphEditPainterBase::DrawFlattened(TBaseGlyphLayer& aLayer, const TOutlin
     return;
   }
   TOutlineElements& elements = aLayer.Outline().Elements();
-  TPathDecorations* decorations = &layer->PathDecorations();
+  const TPathDecorations* decorations = &layer->PathDecorations();
   if (aDefaultDecorations && decorations->Count() == 0)
     if (TGlyphLayerMaster* main = glyph->Layers() ? glyph->Layers()->DefaultMaster() : nullptr;
         main && main->PathDecorations().Count() > 0)

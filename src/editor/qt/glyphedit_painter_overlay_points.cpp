@@ -51,10 +51,10 @@ TAlphaColor DecorationColor(TPathDecorationType aType) {
 // The decorations a layer shows: its own, else (for a layer of a stack)
 // the default master's.
 TPathDecorations* ShownDecorations(TGlyphLayerNew& aLayer) {
-  if (aLayer.PathDecorations().Count() > 0) return &aLayer.PathDecorations();
+  if (aLayer.PathDecorations().Count() > 0) return aLayer.GetPathDecorations();
   if (ILayerStack* stack = aLayer.Owner())
     if (auto* master = dynamic_cast<TGlyphLayerNew*>(stack->DefaultMasterGlyphLayer()))
-      if (master->PathDecorations().Count() > 0) return &master->PathDecorations();
+      if (master->PathDecorations().Count() > 0) return master->GetPathDecorations();
   return nullptr;
 }
 

@@ -56,7 +56,7 @@ template <class TUse>
 void WithMonochromeElements(TBaseGlyphLayer& aLayer, const TOutlineDrawOptions& aOptions, TUse&& aUse) {
   auto* concrete = dynamic_cast<TGlyphLayerNew*>(&aLayer);
   if (concrete && !aOptions.SuppressDecorations) {
-    TPathDecorations* decorations = &concrete->PathDecorations();
+    const TPathDecorations* decorations = &concrete->PathDecorations();
     if (decorations->Count() == 0 && aLayer.Owner())
       if (auto* main = dynamic_cast<TGlyphLayerNew*>(aLayer.Owner()->DefaultMasterGlyphLayer()))
         decorations = &main->PathDecorations();

@@ -450,7 +450,7 @@ void TGlyphsParser::ReadHints(const TGlyphsItem& aHintsItem, TGlyphLayerNew& aLa
       }
     }
     if (keys.Find("options", item)) decoration.Options = item->ValueAsInteger();
-    aLayer.PathDecorations().Add()->Assign(decoration);
+    aLayer.EditPathDecorations().Add()->Assign(decoration);
   }
 }
 

@@ -621,7 +621,7 @@ void TFramePalette::UpdateHighlights(TGlyphContainer* aGlyph) {
   std::vector<int32_t> highlights;
   if (aGlyph) {
     const TColorGlyphs& members = aGlyph->ColorGlyphs();
-    const TElementSelection& selection = aGlyph->HostColorSelection();
+    const TElementSelection& selection = aGlyph->ColorSelection();
     int32_t last = -1;
     for (int32_t i = 0; i < selection.Count(); ++i) {
       const int32_t member = selection.ElementIndex(i);

@@ -247,13 +247,13 @@ void TAnchorManagerFrame::TreeSelectionChanged() {
       const TAnchorViewEntry& e = fView[i].Entry;
       chosen.AddSelection(e.AnchorClassIndex, e.Mark, e.ComponentIndex);
     }
-  TAnchorSelection& current = glyph->AnchorSelection();
+  const TAnchorSelection& current = glyph->AnchorSelection();
   if (current.Items() == chosen.Items()) return;
   TBusy busy(fAnchorUpdateCount);
   TFontContainer& font = document->FontContainer();
   font.BeginUpdate();
   try {
-    current.Assign(chosen);
+    glyph->EditAnchorSelection().Assign(chosen);
   } catch (...) {
     font.EndUpdate();
     throw;

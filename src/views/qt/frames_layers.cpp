@@ -457,7 +457,7 @@ void TFrameLayers::PushColorSelection() {
   for (const QModelIndex& row : rows)
     if (const TLayerNode* node = fItemModel->Node(row); node && node->Kind() == K::lnkColorGlyph)
       members.push_back(static_cast<const TLayerNodeColorGlyph*>(node)->fMemberIndex);
-  TElementSelection& selection = fGlyph->HostColorSelection();
+  TElementSelection& selection = fGlyph->EditColorSelection();
   selection.Clear();
   for (int32_t m : members) selection.AddSelection(m);
 }
@@ -475,7 +475,7 @@ void TFrameLayers::DeriveFocusFromEditor() {
   if (auxiliary && auxiliary->LayerKind() == TGlyphLayerKind::glkSmart && !hasSelected) {
     fModel->SetFocusToSmartLayer(b, static_cast<TGlyphLayerSmart*>(auxiliary));
   } else if (fGlyph && (mode == TElementSelectionMode::smColorCOLR || mode == TElementSelectionMode::smColorSVG)) {
-    const TElementSelection& members = fGlyph->HostColorSelection();
+    const TElementSelection& members = fGlyph->ColorSelection();
     if (mode == TElementSelectionMode::smColorSVG)
       fModel->SetFocusToSVG();
     else if (members.Count() == 0)
@@ -557,7 +557,7 @@ void TFrameLayers::ApplyFocusToEditor() {
     }
   }
   if (focus.Kind == TLayerFocusKind::lfkColorGlyph && fGlyph) {
-    TElementSelection& members = fGlyph->HostColorSelection();
+    TElementSelection& members = fGlyph->EditColorSelection();
     members.Clear();
     for (int32_t m : fModel->SelectedColorIndices()) members.AddSelection(m);
   }
