@@ -127,18 +127,6 @@ TTrueTypePoint::TTrueTypePoint(TCopyOf aCopy) {
   Flags.SetWord(aCopy.Source.Flags);
 }
 
-void TTrueTypePoint::NewCopies(TTrueTypePoint** aPoints, const TTrueTypePoint* const* aSources, size_t aCount) {
-  size_t made = 0;
-  try {
-    for (; made < aCount; ++made) {
-      aPoints[made] = ::new (PointSlot()) TTrueTypePoint(TCopyOf{*aSources[made]});
-    }
-  } catch (...) {
-    for (size_t k = 0; k < made; ++k) delete aPoints[k];
-    throw;
-  }
-}
-
 TTrueTypePoint::TTrueTypePoint(const TCoordinatePoint& aCoordinate, bool aOnCurve) {
   SetNodeId(NewNodeId());
   Coordinate = aCoordinate;

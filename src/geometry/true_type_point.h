@@ -144,16 +144,13 @@ public:
   // ids in ascending order) into aPoints[0 .. aCount-1], as aCount
   // `new TTrueTypePoint()` would, in one go; each is freed by delete.
   static void NewPoints(TTrueTypePoint** aPoints, size_t aCount);
-  // Makes aCount plain points into aPoints[0 .. aCount-1], each what a new
-  // point given Assign(*aSources[k]) would be (the source's node id kept),
-  // in one go; each is freed by delete.
-  static void NewCopies(TTrueTypePoint** aPoints, const TTrueTypePoint* const* aSources, size_t aCount);
   // aCount plain points in consecutive slots (a block), as NewPoints makes
   // them, each freed by delete on its own; nullptr when points are not made
   // in blocks (another source of points chosen, or too many for one).
   static TTrueTypePoint* NewBlock(size_t aCount);
-  // A block of aCount points, the k-th a copy of aSource(k) as NewCopies
-  // makes it (a const TTrueTypePoint&); nullptr as for NewBlock.
+  // A block of aCount points, the k-th what a new point given
+  // Assign(aSource(k)) would be (aSource(k) a const TTrueTypePoint&; the
+  // source's node id kept); nullptr as for NewBlock.
   template <class F>
   static TTrueTypePoint* NewCopyBlock(size_t aCount, F&& aSource) {
     auto* block = static_cast<TTrueTypePoint*>(BlockSlots(aCount));
