@@ -114,9 +114,8 @@ TEST(TrueTypePoint, FlagsNodeIdAndOnCurveShareTheRecordWithoutDisturbingEachOthe
         q.Assign(p);
         EXPECT_EQ(q.NodeId(), p.NodeId());
         EXPECT_EQ(q.Flags, p.Flags);
-        TTrueTypePoint* copy = nullptr;
-        const TTrueTypePoint* source = &p;
-        TTrueTypePoint::NewCopies(&copy, &source, 1);
+        TTrueTypePoint* copy = TTrueTypePoint::NewCopyBlock(1, [&p](size_t) -> const TTrueTypePoint& { return p; });
+        ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->NodeId(), p.NodeId());
         EXPECT_EQ(copy->Flags, p.Flags);
         EXPECT_EQ(copy->OnCurve, p.OnCurve);
